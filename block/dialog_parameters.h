@@ -1,0 +1,33 @@
+// The nine dialog parameters: their positions, how the block reads them, and their check.
+#pragma once
+
+#include <cstdint>
+
+#include "host/block_record.h"
+
+namespace ellipsofield {
+
+// Positions of the dialog parameters in the record (param(k)).
+enum DialogParameter : std::int32_t {
+  MODEL = 0,
+  UNITS,
+  NO_ATMOS,
+  PRECESSING,
+  MONTH,
+  DAY,
+  YEAR,
+  NO_CENTRIFUGAL,
+  ACTION,
+  kDialogParameterCount
+};
+
+// The first element of parameter k as the host holds it now; NaN for a missing parameter.
+double parameterValue(const BlockInstance* S, std::int32_t k);
+// parameterValue through the one conversion to a signed 32-bit integer.
+std::int32_t parameterCode(const BlockInstance* S, std::int32_t k);
+
+// Validates the nine parameters in check order; the first failure sets the error status to
+// that parameter's message. Leaves the status untouched when all pass.
+void mdlCheckParameters(BlockInstance* S);
+
+}  // namespace ellipsofield

@@ -1,0 +1,25 @@
+// What the block does with out-of-range input: negative heights are reported, latitudes beyond
+// ±90° and longitudes beyond ±180° are wrapped, and ACTION decides whether each is reported.
+#pragma once
+
+#include "host/block_record.h"
+#include "models/data_cache.h"
+
+namespace ellipsofield {
+
+// The current ACTION, read afresh through the host: 2 Warning, 3 Error, anything else none.
+std::int32_t currentAction(const BlockInstance* S);
+
+// Issues `message` as a host warning, as "block '<path>': <message>" when the block has a path.
+void warnWithBlockPath(BlockInstance* S, const char* message);
+
+// @param h height (m); never changed.
+void checkNegativeHeight(BlockInstance* S, DataCache& cache, double h);
+// @param phi latitude (radians), wrapped into [−π/2, π/2] in place; sets latitudeWrapped when
+// it wraps.
+void wrapLatitude(BlockInstance* S, DataCache& cache, double& phi, bool& latitudeWrapped);
+// @param lambda longitude (radians): turned by π after a latitude wrap, then wrapped into
+// [−π, π] when the received value lay beyond ±π.
+void wrapLongitude(BlockInstance* S, DataCache& cache, double& lambda, bool latitudeWrapped);
+
+}  // namespace ellipsofield

@@ -1,0 +1,29 @@
+# Flags every target of the project links: warnings, the numeric rules and the sanitizers.
+add_library(ellipsofield_flags INTERFACE)
+target_compile_options(ellipsofield_flags INTERFACE
+  -Wall -Wextra -Wpedantic
+  # Results are compared bit for bit: no fused multiply-add may change a rounding.
+  -ffp-contract=off
+  $<$<BOOL:${ELLIPSOFIELD_WERROR}>:-Werror>)
+
+if(ELLIPSOFIELD_SANITIZE AND ELLIPSOFIELD_TSAN)
+  message(FATAL_ERROR "ELLIPSOFIELD_SANITIZE and ELLIPSOFIELD_TSAN exclude each other")
+endif()
+if(ELLIPSOFIELD_SANITIZE)
+  target_compile_options(ellipsofield_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(ellipsofield_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(ELLIPSOFIELD_TSAN)
+  target_compile_options(ellipsofield_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ellipsofield_flags INTERFACE -fsanitize=thread)
+endif()
+
+# The block's code: everything hidden, so the module's only export is its entry point.
+function(ellipsofield_block_code target)
+  target_link_libraries(${target} PUBLIC ellipsofield_flags)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

@@ -1,0 +1,99 @@
+// The block's view of the host: the host library calls it uses and the operations on the
+// host's per-block record. Block code reaches the host through this header and nothing else.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/block_record.h"
+
+// The host's array library and message library, resolved when the module is loaded.
+extern "C" {
+double mxGetScalar(const mxArray* array);  // first element as a double (real part)
+std::int32_t mxGetClassID(const mxArray* array);
+bool mxIsNumeric(const mxArray* array);
+bool mxIsComplex(const mxArray* array);
+bool mxIsEmpty(const mxArray* array);
+std::size_t mxGetM(const mxArray* array);
+std::size_t mxGetN(const mxArray* array);
+double* mxGetPr(const mxArray* array);  // first real double, or null where there are none
+mxArray* mxCreateDoubleMatrix(std::size_t m, std::size_t n, int complexity);
+void* mxCalloc(std::size_t n, std::size_t size);  // zeroed, owned and released by the host
+void mexWarnMsgTxt(const char* text);
+[[noreturn]] void mexErrMsgTxt(const char* text);  // ends the current call with `text`
+}
+
+namespace ellipsofield {
+
+constexpr std::int32_t kDoubleClassId = 6;
+
+inline const char* modelName(const BlockInstance* S) { return S->modelName; }
+inline const char* blockPath(const BlockInstance* S) { return S->blockPath; }
+
+inline std::int32_t paramCount(const BlockInstance* S) { return S->paramCount; }
+// Parameter k as the host holds it now, or null when the record has no such parameter.
+inline const mxArray* param(const BlockInstance* S, std::int32_t k) {
+  if (S->params == nullptr || k < 0 || k >= S->paramCount) return nullptr;
+  return S->params[k];
+}
+inline void setExpectedParamCount(BlockInstance* S, std::int32_t n) {
+  S->sizes[BLOCK_SIZE_EXPECTED_PARAMS] = n;
+}
+// Parameter k's attribute word, or null when the record keeps none (a stand-alone record).
+inline std::uint32_t* paramAttributes(BlockInstance* S, std::int32_t k) {
+  if (S->paramAttributes == nullptr || k < 0 || k >= S->paramCount) return nullptr;
+  return &S->paramAttributes[k];
+}
+
+inline const char* errorStatus(const BlockInstance* S) { return S->errorStatus; }
+// `text` must outlive the call: the host reads it afterwards.
+inline void setErrorStatus(BlockInstance* S, const char* text) { S->errorStatus = text; }
+
+inline bool setInputPortCount(BlockInstance* S, std::int32_t n) {
+  return S->setInputPortCount != nullptr && S->setInputPortCount(S, n) != 0;
+}
+inline bool setOutputPortCount(BlockInstance* S, std::int32_t n) {
+  return S->setOutputPortCount != nullptr && S->setOutputPortCount(S, n) != 0;
+}
+inline BlockInputPort* inputPort(BlockInstance* S, std::int32_t k) {
+  if (S->inputPorts == nullptr || k < 0 || k >= S->inputPortCount) return nullptr;
+  return &S->inputPorts[k];
+}
+inline BlockOutputPort* outputPort(BlockInstance* S, std::int32_t k) {
+  if (S->outputPorts == nullptr || k < 0 || k >= S->outputPortCount) return nullptr;
+  return &S->outputPorts[k];
+}
+// Element count of input k: 0 for a missing, unsized or unconnected port.
+inline std::int32_t inputWidth(BlockInstance* S, std::int32_t k) {
+  const BlockInputPort* port = inputPort(S, k);
+  if (port == nullptr || port->elements == nullptr || port->width < 0) return 0;
+  return port->width;
+}
+inline const double* const* inputElements(BlockInstance* S, std::int32_t k) {
+  const BlockInputPort* port = inputPort(S, k);
+  return port == nullptr ? nullptr : port->elements;
+}
+// Element count of output k: 0 for a missing, unsized or unconnected port.
+inline std::int32_t outputWidth(BlockInstance* S, std::int32_t k) {
+  const BlockOutputPort* port = outputPort(S, k);
+  if (port == nullptr || port->signal == nullptr || port->width < 0) return 0;
+  return port->width;
+}
+inline double* outputSignal(BlockInstance* S, std::int32_t k) {
+  const BlockOutputPort* port = outputPort(S, k);
+  return port == nullptr ? nullptr : port->signal;
+}
+
+inline void* userData(const BlockInstance* S) { return S->userData; }
+inline void setUserData(BlockInstance* S, void* data) { S->userData = data; }
+
+inline void setSampleTime(BlockInstance* S, std::int32_t i, double period, double offset) {
+  if (i < 0 || i >= BLOCK_SAMPLE_TIME_SLOTS) return;
+  S->sampleTimes[i].period = period;
+  S->sampleTimes[i].offset = offset;
+}
+
+// The 38 declared-size words; entries 15 to 18 and 23 hold unsigned values.
+inline std::int32_t* sizes(BlockInstance* S) { return S->sizes; }
+
+}  // namespace ellipsofield

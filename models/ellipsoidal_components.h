@@ -1,0 +1,30 @@
+// Normal gravity in ellipsoidal-harmonic coordinates (u, β, λ) by the closed WGS 84 formulas.
+#pragma once
+
+#include "models/data_cache.h"
+
+namespace ellipsofield {
+
+// Julian date of the cache's day, month and year (noon of a whole-numbered day).
+double julianDate(const DataCache& cache);
+
+// The two non-zero components of the normal gravity vector and the point's geometry:
+// γu along the outward normal of the confocal ellipsoid (m/s², negative), γβ along increasing β
+// (towards the north, m/s²), cos β and sin β of the reduced latitude β, u the semi-minor axis of
+// the confocal ellipsoid through the point (m), U = u² + E² (m²) and
+// w = √((u² + E² sin²β) / (u² + E²)).
+// @param h height above the ellipsoid (m)
+// @param e2 E × E of the cache's linearEccentricity (m²)
+// @param cosPhi, sinPhi, sin2Phi cos φ, sin φ and sin φ × sin φ of the geodetic latitude
+// @param cosLambda, sinLambda of the longitude
+// @param gm the gravitational constant to use (m³/s²)
+// @param cache read for the rotation rate (precessing, date) and noCentrifugal
+// Writes γu, γβ, cos β, sin β, u, U and w. Pure; NaN (and D ≤ 0, points within the focal
+// distance of the centre) give NaN.
+void ellipsoidalGravityComponents(double h, double e2, double cosPhi, double sinPhi,
+                                  double sin2Phi, double cosLambda, double sinLambda, double gm,
+                                  const DataCache& cache, double& gammaU, double& gammaBeta,
+                                  double& cosBeta, double& sinBeta, double& u, double& bigU,
+                                  double& w);
+
+}  // namespace ellipsofield
