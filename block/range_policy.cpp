@@ -1,1 +1,107 @@
-// placeholder: filled in by its own change
+#include "block/range_policy.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "block/dialog_parameters.h"
+#include "host/host_interface.h"
+
+namespace ellipsofield {
+namespace {
+
+constexpr const char* kNegativeHeightMessage =
+    "Height is less than zero.  Height must be a non-negative number. ";
+constexpr const char* kLatitudeWrapWarning =
+    "Absolute latitude value exceeds 90 degrees, wrapping latitude value within -90 degrees "
+    "and 90 degrees, and continuing";
+constexpr const char* kLatitudeWrapError = "Absolute latitude value exceeds 90 degrees.";
+constexpr const char* kLongitudeAdjustWarning =
+    "Adjusting longitude value, for wrapped latitude value, and continuing";
+constexpr const char* kLongitudeWrapWarning =
+    "Absolute longitude value exceeds 180 degrees, wrapping longitude value within -180 "
+    "degrees and 180 degrees, and continuing";
+constexpr const char* kLongitudeWrapError = "Absolute longitude value exceeds 180 degrees.";
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kTwoOverPi = 0.6366197723675814;
+constexpr double kOneOverPi = 0.3183098861837907;
+
+constexpr std::int32_t kWarning = static_cast<std::int32_t>(OutOfRangeAction::Warning);
+constexpr std::int32_t kError = static_cast<std::int32_t>(OutOfRangeAction::Error);
+
+// One out-of-range event under the current ACTION: a warning once per run, or the error status
+// as long as no warning of this kind has been given.
+void report(BlockInstance* S, std::int32_t& warned, const char* warning, const char* error) {
+  const std::int32_t action = currentAction(S);
+  if (action == kWarning && warned == 0) {
+    warned = 1;
+    warnWithBlockPath(S, warning);
+  } else if (action == kError && warned == 0) {
+    setErrorStatus(S, error);
+  }
+}
+
+}  // namespace
+
+std::int32_t currentAction(const BlockInstance* S) { return parameterCode(S, ACTION); }
+
+void warnWithBlockPath(BlockInstance* S, const char* message) {
+  const char* path = blockPath(S);
+  if (path == nullptr) {
+    mexWarnMsgTxt(message);
+    return;
+  }
+  const std::size_t bytes = std::strlen(path) + std::strlen(message) + 16;
+  auto* text = static_cast<char*>(std::malloc(bytes));
+  if (text == nullptr) {
+    mexWarnMsgTxt(message);
+    return;
+  }
+  std::snprintf(text, bytes, "block '%s': %s", path, message);
+  mexWarnMsgTxt(text);
+  std::free(text);
+}
+
+void checkNegativeHeight(BlockInstance* S, DataCache& cache, double h) {
+  // −0.0 and NaN are not negative.
+  if (h < 0.0) {
+    report(S, cache.negativeHeightWarned, kNegativeHeightMessage, kNegativeHeightMessage);
+  }
+}
+
+void wrapLatitude(BlockInstance* S, DataCache& cache, double& phi, bool& latitudeWrapped) {
+  const double b = std::fabs(phi);
+  if (!(b > kHalfPi)) return;  // NaN is never wrapped
+  latitudeWrapped = true;
+  const double s = phi / b;
+  const double c = b * kTwoOverPi;  // |φ| in quarter turns
+  const double k = std::ceil((c - 1.0) * 0.5);
+  phi = ((k + k) - c) * s * kHalfPi;
+  report(S, cache.latitudeWrapWarned, kLatitudeWrapWarning, kLatitudeWrapError);
+}
+
+void wrapLongitude(BlockInstance* S, DataCache& cache, double& lambda, bool latitudeWrapped) {
+  // The range test uses the longitude as received, before the adjustment.
+  const double a = std::fabs(lambda);
+  if (latitudeWrapped) {
+    // Crossing the pole puts the point on the opposite meridian.
+    lambda = lambda + kPi;
+    if (currentAction(S) == kWarning && cache.longitudeAdjustWarned == 0 &&
+        cache.latitudeWrapWarned != 0) {
+      cache.longitudeAdjustWarned = 1;
+      warnWithBlockPath(S, kLongitudeAdjustWarning);
+    }
+  }
+  if (!(a > kPi)) return;
+  const double b = std::fabs(lambda);
+  const double s = lambda / b;
+  const double c = b * kOneOverPi;  // |λ| in half turns
+  const double k = std::ceil((c - 1.0) * 0.5);
+  lambda = (c - (k + k)) * s * kPi;
+  report(S, cache.longitudeWrapWarned, kLongitudeWrapWarning, kLongitudeWrapError);
+}
+
+}  // namespace ellipsofield

@@ -1,0 +1,85 @@
+// Blocks for the block's tests: a stand-in host record with nine dialog parameters, and one that
+// has been through mdlStart.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "block/dialog_parameters.h"
+#include "block/life_cycle.h"
+#include "models/data_cache.h"
+#include "platform/host_arrays.h"
+#include "platform/host_block.h"
+
+namespace blocktest {
+
+// The nine dialog parameters as numbers; the defaults are a valid set.
+struct Settings {
+  double model = 1;
+  double units = 1;
+  double noAtmos = 0;
+  double precessing = 0;
+  double month = 1;
+  double day = 1;
+  double year = 2000;
+  double noCentrifugal = 0;
+  double action = 1;
+};
+
+inline std::vector<standin::ArrayPtr> parameterArrays(const Settings& s) {
+  std::vector<standin::ArrayPtr> arrays;
+  for (double value : {s.model, s.units, s.noAtmos, s.precessing, s.month, s.day, s.year,
+                       s.noCentrifugal, s.action}) {
+    arrays.push_back(standin::scalar(value));
+  }
+  return arrays;
+}
+
+inline constexpr const char* kBlockPath = "orbit/Gravity";
+
+inline std::unique_ptr<standin::HostBlock> makeBlock(
+    const Settings& settings, std::optional<std::string> path = std::string(kBlockPath)) {
+  return std::make_unique<standin::HostBlock>("ellipsofield", std::move(path),
+                                              parameterArrays(settings));
+}
+
+// A block after mdlStart; its DataCache is released with the block.
+class StartedBlock {
+ public:
+  explicit StartedBlock(const Settings& settings,
+                        std::optional<std::string> path = std::string(kBlockPath))
+      : block_(makeBlock(settings, std::move(path))) {
+    ellipsofield::mdlStart(record());
+  }
+  ~StartedBlock() { ellipsofield::mdlReleaseData(record()); }
+  StartedBlock(const StartedBlock&) = delete;
+  StartedBlock& operator=(const StartedBlock&) = delete;
+
+  standin::HostBlock& host() { return *block_; }
+  BlockInstance* record() { return block_->record(); }
+  ellipsofield::DataCache& cache() {
+    return *static_cast<ellipsofield::DataCache*>(record()->userData);
+  }
+  void setAction(double action) {
+    block_->setParameter(ellipsofield::ACTION, standin::scalar(action));
+  }
+
+ private:
+  std::unique_ptr<standin::HostBlock> block_;
+};
+
+inline std::uint64_t bitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+inline std::string withPath(const char* message) {
+  return std::string("block '") + kBlockPath + "': " + message;
+}
+
+}  // namespace blocktest
