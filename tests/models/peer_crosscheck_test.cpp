@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "tests/models/peer_grid.h"
+
+namespace ellipsofield {
+namespace {
+
+using testing::PeerDeviation;
+using testing::PeerMethod;
+using testing::worstDeviationFromPeer;
+
+constexpr double kSemiMajorAxis = 6378137.0;  // m
+
+// Both sides evaluate the same closed formulas, in different orders and with their own
+// constants (the peer derives b, e² and E from a and 1/f; ours are the stored decimals):
+// about 1e-13 to 9e-13 apart, hence 2e-12.
+double closedFormulaBound(double) { return 2e-12; }
+
+// The series is exact on the ellipsoid, where it is Somigliana's formula (2e-12, as above).
+// Above it, its coefficient of h, (2/a)(1 + f + m − 2f sin²φ), holds only to first order in the
+// flattening, so it drops terms of a few f² per unit of 2h/a: measured 6.6e-5 h/a at 1 km.
+// The h³ term it also drops (about 4 (h/a)³, 1.2e-7 at 20 km) partly cancels that part, so
+// 8e-5 h/a covers both up to 20 km: 2.5e-7 there, against 1.5e-7 measured.
+double taylorTruncationBound(double heightM) {
+  return 2e-12 + 8e-5 * (heightM / kSemiMajorAxis);
+}
+
+struct Case {
+  const char* label;
+  PeerMethod method;
+  double maxHeightM;
+  double (*bound)(double);
+};
+
+const Case kCases[] = {
+    {"close approximation", PeerMethod::CloseApproximation, 100000.0, &closedFormulaBound},
+    {"exact", PeerMethod::Exact, 100000.0, &closedFormulaBound},
+    {"Taylor series up to 20 km", PeerMethod::TaylorSeries, 20000.0, &taylorTruncationBound},
+};
+
+TEST(PeerCrossCheckTest, MethodsAgreeWithAnIndependentImplementation) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const PeerDeviation worst = worstDeviationFromPeer(c.method, c.maxHeightM, c.bound);
+    EXPECT_LE(worst.ratioToBound, 1.0)
+        << "relative deviation " << worst.relative << " at " << worst.latitudeDeg << " deg, "
+        << worst.longitudeDeg << " deg, " << worst.heightM << " m";
+  }
+}
+
+}  // namespace
+}  // namespace ellipsofield

@@ -1,0 +1,76 @@
+#include "tests/models/peer_grid.h"
+
+#include <cmath>
+#include <limits>
+
+#include <GeographicLib/NormalGravity.hpp>
+
+#include "models/ellipsoidal_gravity.h"
+#include "models/taylor_series.h"
+#include "tests/models/model_context.h"
+
+namespace ellipsofield::testing {
+
+namespace {
+
+const double kLongitudesDeg[] = {-180.0, -75.0, 0.0, 45.0, 135.0};
+const double kHeightsM[] = {0.0, 1000.0, 10000.0, 20000.0, 100000.0};
+
+double gravityOf(PeerMethod method, const ModelContext& context, double h, double phi,
+                 double lambda) {
+  switch (method) {
+    case PeerMethod::TaylorSeries:
+      return taylorSeriesGravity(h, phi, context.constants, 1.0);
+    case PeerMethod::CloseApproximation:
+      return closeApproximationGravity(h, phi, lambda, context.cache, context.e2,
+                                       context.constants.gm, 1.0);
+    case PeerMethod::Exact:
+      return exactGravity(h, phi, lambda, context.cache, context.e2, context.constants.gm, 1.0);
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+const char* peerMethodName(PeerMethod method) {
+  switch (method) {
+    case PeerMethod::TaylorSeries:
+      return "Taylor series";
+    case PeerMethod::CloseApproximation:
+      return "close approximation";
+    case PeerMethod::Exact:
+      return "exact";
+  }
+  return "?";
+}
+
+PeerDeviation worstDeviationFromPeer(PeerMethod method, double maxHeightM,
+                                     double (*bound)(double heightM)) {
+  const GeographicLib::NormalGravity& peer = GeographicLib::NormalGravity::WGS84();
+  const ModelContext context;
+  PeerDeviation worst{-1.0, 0.0, 0.0, 0.0, 0.0};
+  for (const double h : kHeightsM) {
+    if (h > maxHeightM) {
+      continue;
+    }
+    for (int latitude = -90; latitude <= 90; ++latitude) {
+      double gammaNorth, gammaUp;
+      peer.Gravity(latitude, h, gammaNorth, gammaUp);
+      const double expected = std::sqrt(gammaNorth * gammaNorth + gammaUp * gammaUp);
+      for (const double longitude : kLongitudesDeg) {
+        const double g = gravityOf(method, context, h, latitude * kDegree, longitude * kDegree);
+        double relative = std::fabs(g - expected) / expected;
+        if (std::isnan(relative)) {
+          relative = std::numeric_limits<double>::infinity();
+        }
+        const double ratio = relative / bound(h);
+        if (ratio > worst.ratioToBound) {
+          worst = {ratio, relative, static_cast<double>(latitude), longitude, h};
+        }
+      }
+    }
+  }
+  return worst;
+}
+
+}  // namespace ellipsofield::testing

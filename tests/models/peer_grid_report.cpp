@@ -1,0 +1,33 @@
+// Prints how far each gravity method lies from an independent implementation over the grid.
+#include <cstdio>
+
+#include "tests/models/peer_grid.h"
+
+namespace {
+
+using ellipsofield::testing::PeerDeviation;
+using ellipsofield::testing::PeerMethod;
+
+double noBound(double) { return 1.0; }
+
+void report(PeerMethod method, double maxHeightM) {
+  const PeerDeviation worst =
+      ellipsofield::testing::worstDeviationFromPeer(method, maxHeightM, &noBound);
+  std::printf("%-20s h <= %6.0f m: max relative deviation %.3e at latitude %g deg, "
+              "longitude %g deg, height %g m\n",
+              ellipsofield::testing::peerMethodName(method), maxHeightM, worst.relative,
+              worst.latitudeDeg, worst.longitudeDeg, worst.heightM);
+}
+
+}  // namespace
+
+int main() {
+  std::printf("Deviation from GeographicLib NormalGravity::WGS84(), |g - g_peer| / g_peer, over "
+              "latitudes -90..90 deg (1 deg), longitudes -180, -75, 0, 45, 135 deg, heights 0, "
+              "1, 10, 20, 100 km\n");
+  report(PeerMethod::CloseApproximation, 100000.0);
+  report(PeerMethod::Exact, 100000.0);
+  report(PeerMethod::TaylorSeries, 20000.0);
+  report(PeerMethod::TaylorSeries, 100000.0);  // for information: the series is meant for 20 km
+  return 0;
+}
