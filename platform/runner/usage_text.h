@@ -1,0 +1,8 @@
+// The runner's --help text.
+#pragma once
+
+namespace standin::runner {
+
+const char* usageText();
+
+}  // namespace standin::runner
