@@ -1,0 +1,23 @@
+# Fails unless the module's dynamic symbol table defines mexFunction and nothing else.
+# Run as: cmake -DNM=<nm> -DMODULE=<ellipsofield.so> -P check_exports.cmake
+execute_process(
+  COMMAND ${NM} -D --defined-only ${MODULE}
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE problem
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} could not read ${MODULE}: ${problem}")
+endif()
+
+# Each line is "<value> <type> <name>"; keep the names.
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(defined "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
+  list(APPEND defined "${name}")
+endforeach()
+
+message(STATUS "defined dynamic symbols of ${MODULE}: ${defined}")
+if(NOT defined STREQUAL "mexFunction")
+  message(FATAL_ERROR "expected mexFunction alone, found: ${defined}")
+endif()
