@@ -34,15 +34,14 @@ InputColumns readTrajectory(const RunnerOptions& options) {
 
 // Everything that can fail on the user's side is checked before the output file is made.
 int run(const RunnerOptions& options) {
+  const standin::LoadedModule module = loadModule(locateModule(options.modulePath));
   if (options.sizesOnly) {
-    const standin::LoadedModule module = loadModule(locateModule(options.modulePath));
     OutputFile output(options.outputPath);
     const int status = printStandaloneSizes(module, options.parameters, output.stream());
     output.close();
     return status;
   }
   const InputColumns columns = readTrajectory(options);
-  const standin::LoadedModule module = loadModule(locateModule(options.modulePath));
   OutputFile output(options.outputPath);
   const int status = simulate(module, options, columns, output.stream());
   output.close();
@@ -59,10 +58,7 @@ int main(int argc, char* argv[]) {
       return kExitSuccess;
     }
     return run(options);
-  } catch (const SetupError& error) {
-    std::fprintf(stderr, "ellipsofield-sim: %s\n", error.what());
-    return kExitSetupError;
-  } catch (const std::exception& error) {
+  } catch (const std::exception& error) {  // SetupError, or the heap running out
     std::fprintf(stderr, "ellipsofield-sim: %s\n", error.what());
     return kExitSetupError;
   }

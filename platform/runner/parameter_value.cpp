@@ -1,7 +1,6 @@
 #include "platform/runner/parameter_value.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/runner/number_text.h"
 

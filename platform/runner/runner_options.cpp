@@ -156,9 +156,11 @@ RunnerOptions parseOptions(int argc, const char* const argv[]) {
     } else if (name == "--width") {
       options.width = parseWidth(reader.value());
     } else if (name == "--method") {
-      options.parameters[kModel] = ParameterValue::number(wordCode(name, reader.value(), kMethodWords));
+      options.parameters[kModel] =
+          ParameterValue::number(wordCode(name, reader.value(), kMethodWords));
     } else if (name == "--units") {
-      options.parameters[kUnits] = ParameterValue::number(wordCode(name, reader.value(), kUnitWords));
+      options.parameters[kUnits] =
+          ParameterValue::number(wordCode(name, reader.value(), kUnitWords));
     } else if (name == "--action") {
       options.parameters[kAction] =
           ParameterValue::number(wordCode(name, reader.value(), kActionWords));

@@ -10,6 +10,7 @@
 #   STDOUT_HAS    texts standard output must contain
 #   STDOUT_LINES  the number of lines standard output must have
 #   STDERR_HAS    texts standard error must contain
+#   STDERR_COUNT  the number of lines standard error must have
 #   STDERR_LINES  the whole of standard error, line by line, in order
 #   STDERR_EMPTY  when set, standard error must be empty
 #   GRAVITY       the first row's gravity must round to this number at its stated digits
@@ -114,6 +115,12 @@ if(DEFINED STDOUT_LINES)
   endif()
 endif()
 expect_contains("standard error" "${err}" "${STDERR_HAS}")
+if(DEFINED STDERR_COUNT)
+  line_count(count "${err}")
+  if(NOT count EQUAL STDERR_COUNT)
+    fail("standard error has ${count} lines, expected ${STDERR_COUNT}")
+  endif()
+endif()
 if(DEFINED STDERR_LINES)
   split(lines "${STDERR_LINES}")
   list(JOIN lines "\n" expected)
