@@ -124,6 +124,8 @@ void startBlock(BlockInstance* S, const CacheAllocator& allocator) {
   cache->negativeHeightWarned = 0;
   cache->heightLimitWarned = 0;
   cache->constants = constants;
+  // A host may start the block again without terminating it: the earlier cache goes first.
+  releaseBlockData(S, allocator);
   // Last: the user data changes only once both records exist and are filled.
   setUserData(S, cache);
 }
