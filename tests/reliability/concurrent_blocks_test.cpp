@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kThreads = 8;
-constexpr int kSteps = 2000;
+constexpr int kSteps = 10000;
 constexpr int kWidth = 8;
 
 struct Outcome {
