@@ -1,0 +1,34 @@
+// BM_Peer/geographiclib: a published implementation of the same closed formulas, one point at a
+// time, for the magnitude of normal gravity on the same points.
+#include <GeographicLib/NormalGravity.hpp>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench/bench_inputs.h"
+
+namespace ellipsofield::bench {
+namespace {
+
+void BM_PeerGeographicLib(benchmark::State& state) {
+  const GeographicLib::NormalGravity& wgs84 = GeographicLib::NormalGravity::WGS84();
+  const Points points = makePoints(kNarrowWidth);
+  std::vector<double> out(points.h.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      double gammaY = 0.0;
+      double gammaZ = 0.0;
+      wgs84.Gravity(points.latitudeDegrees[i], points.h[i], gammaY, gammaZ);
+      out[i] = std::sqrt(gammaY * gammaY + gammaZ * gammaZ);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+}
+
+BENCHMARK(BM_PeerGeographicLib)->Name("BM_Peer/geographiclib");
+
+}  // namespace
+}  // namespace ellipsofield::bench

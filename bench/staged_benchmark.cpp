@@ -1,0 +1,50 @@
+// BM_Staged/<method>/<width>: the staged kernels over a whole signal, in blocks of kStageLength,
+// with the per-call constants formed once per pass as the outputs callback forms them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "bench/bench_inputs.h"
+#include "models/staged_gravity.h"
+
+namespace ellipsofield::bench {
+namespace {
+
+template <typename Kernel>
+void runStaged(benchmark::State& state, Kernel kernel) {
+  Model model;
+  makeModel(model);
+  const Points points = makePoints(static_cast<std::size_t>(state.range(0)));
+  const int width = static_cast<int>(points.h.size());
+  std::vector<double> out(points.h.size());
+  for (auto _ : state) {
+    const StagedGravityConstants k =
+        prepareStagedGravityConstants(model.cache, model.e2, model.gm, model.outputScale);
+    for (int start = 0; start < width; start += kStageLength) {
+      const int n = std::min(kStageLength, width - start);
+      kernel(k, n, &points.h[start], &points.phi[start], &points.lambda[start], &out[start]);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * width);
+}
+
+void BM_StagedTaylor(benchmark::State& state) {
+  runStaged(state, [](const StagedGravityConstants& k, int n, const double* h, const double* phi,
+                      const double*, double* g) { stagedTaylorSeriesGravity(k, n, h, phi, g); });
+}
+
+void BM_StagedClose(benchmark::State& state) {
+  runStaged(state, stagedCloseApproximationGravity);
+}
+
+void BM_StagedExact(benchmark::State& state) { runStaged(state, stagedExactGravity); }
+
+BENCHMARK(BM_StagedTaylor)->Name("BM_Staged/taylor")->Arg(kNarrowWidth)->Arg(kWideWidth);
+BENCHMARK(BM_StagedClose)->Name("BM_Staged/close")->Arg(kNarrowWidth)->Arg(kWideWidth);
+BENCHMARK(BM_StagedExact)->Name("BM_Staged/exact")->Arg(kNarrowWidth)->Arg(kWideWidth);
+
+}  // namespace
+}  // namespace ellipsofield::bench

@@ -1,0 +1,333 @@
+#include "models/staged_gravity.h"
+
+#include <emmintrin.h>
+
+#include <cmath>
+
+#include "models/ellipsoidal_components.h"
+
+namespace ellipsofield {
+namespace {
+
+// Two elements side by side in one SSE2 register. Each operator is one IEEE double operation per
+// lane, rounded exactly as its scalar form, so a formula written with Pairs gives every element
+// the bits of the same formula written with doubles.
+struct Pair {
+  __m128d v;
+};
+
+inline Pair operator+(Pair a, Pair b) { return {_mm_add_pd(a.v, b.v)}; }
+inline Pair operator-(Pair a, Pair b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline Pair operator*(Pair a, Pair b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline Pair operator/(Pair a, Pair b) { return {_mm_div_pd(a.v, b.v)}; }
+// Flips the sign bit only, as scalar negation does (NaN included).
+inline Pair operator-(Pair a) { return {_mm_xor_pd(a.v, _mm_set1_pd(-0.0))}; }
+inline Pair sqrt(Pair a) { return {_mm_sqrt_pd(a.v)}; }
+inline Pair both(double x) { return {_mm_set1_pd(x)}; }
+inline Pair load(const double* p) { return {_mm_load_pd(p)}; }
+inline void store(double* p, Pair a) { _mm_store_pd(p, a.v); }
+
+// One block of per-element values; the arrays are aligned for whole-pair loads and stores.
+using Lane = double[kStageLength];
+
+// The elements processed: n rounded up to whole pairs. The extra lane of an odd n repeats the
+// last element, so it computes an ordinary value that is never written out.
+int paddedCount(int n) { return (n + 1) & ~1; }
+
+void copyPadded(int n, const double* from, double* to) {
+  for (int i = 0; i < n; ++i) to[i] = from[i];
+  if (n % 2 != 0) to[n] = from[n - 1];
+}
+
+// The ellipsoidal components for one block, stage by stage. Inputs first, then what each stage
+// leaves for the next.
+struct ComponentBlock {
+  alignas(16) Lane h;
+  alignas(16) Lane phi;
+  alignas(16) Lane lambda;
+  // library stage 1
+  alignas(16) Lane sinPhi;
+  alignas(16) Lane cosPhi;
+  alignas(16) Lane sinLambda;
+  alignas(16) Lane cosLambda;
+  // arithmetic stage 2: the point's geometry
+  alignas(16) Lane u2;
+  alignas(16) Lane bigU;  // U = E² + u²
+  alignas(16) Lane u;
+  alignas(16) Lane r;     // √U
+  alignas(16) Lane tanBeta;
+  alignas(16) Lane tanAlpha;
+  // library stage 3
+  alignas(16) Lane alpha;
+  alignas(16) Lane sinBeta;
+  alignas(16) Lane cosBeta;
+  // arithmetic stage 4: the components
+  alignas(16) Lane w;
+  alignas(16) Lane inverseW;
+  alignas(16) Lane gammaU;
+  alignas(16) Lane gammaBeta;
+};
+
+void loadInputs(int n, const double* h, const double* phi, const double* lambda,
+                ComponentBlock& b) {
+  copyPadded(n, h, b.h);
+  copyPadded(n, phi, b.phi);
+  copyPadded(n, lambda, b.lambda);
+}
+
+void latitudeLongitudeStage(int count, ComponentBlock& b) {
+  for (int i = 0; i < count; ++i) {
+    b.sinPhi[i] = std::sin(b.phi[i]);
+    b.cosPhi[i] = std::cos(b.phi[i]);
+    b.sinLambda[i] = std::sin(b.lambda[i]);
+    b.cosLambda[i] = std::cos(b.lambda[i]);
+  }
+}
+
+void geometryStage(const StagedGravityConstants& k, int count, ComponentBlock& b) {
+  const Pair one = both(1.0);
+  const Pair e2 = both(k.e2);
+  for (int i = 0; i < count; i += 2) {
+    const Pair h = load(b.h + i);
+    const Pair sinPhi = load(b.sinPhi + i);
+    const Pair sin2Phi = sinPhi * sinPhi;
+    const Pair n = both(k.semiMajorAxis) / sqrt(one - sin2Phi * both(k.eccentricitySquared));
+    const Pair p = (n + h) * load(b.cosPhi + i);
+    const Pair x = p * load(b.cosLambda + i);
+    const Pair y = p * load(b.sinLambda + i);
+    const Pair z = (both(k.axisRatioSquared) * n + h) * sinPhi;
+    const Pair x2 = x * x;
+    const Pair y2 = y * y;
+    const Pair z2 = z * z;
+    const Pair x2y2 = x2 + y2;
+    const Pair d = (x2y2 + z2) - e2;
+    const Pair u2 = d * (sqrt((z2 * e2 * both(4.0)) / (d * d) + one) + one) * both(0.5);
+    const Pair bigU = e2 + u2;
+    const Pair u = sqrt(u2);
+    const Pair r = sqrt(bigU);
+    store(b.u2 + i, u2);
+    store(b.bigU + i, bigU);
+    store(b.u + i, u);
+    store(b.r + i, r);
+    store(b.tanBeta + i, (r * z) / (sqrt(x2y2) * u));
+    // α: 1/u first, then × E; E/u would move the last bits of q.
+    store(b.tanAlpha + i, (one / u) * both(k.linearEccentricity));
+  }
+}
+
+void reducedLatitudeStage(int count, ComponentBlock& b) {
+  alignas(16) Lane beta;
+  for (int i = 0; i < count; ++i) {
+    beta[i] = std::atan(b.tanBeta[i]);
+    b.alpha[i] = std::atan(b.tanAlpha[i]);
+  }
+  for (int i = 0; i < count; ++i) {
+    b.sinBeta[i] = std::sin(beta[i]);
+    b.cosBeta[i] = std::cos(beta[i]);
+  }
+}
+
+void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& b) {
+  const Pair one = both(1.0);
+  const Pair three = both(3.0);
+  const Pair e2 = both(k.e2);
+  const Pair omegaR = both(k.rotationRate);
+  const Pair a = both(k.semiMajorAxis);
+  const Pair q0 = both(k.q0);
+  for (int i = 0; i < count; i += 2) {
+    const Pair u2 = load(b.u2 + i);
+    const Pair bigU = load(b.bigU + i);
+    const Pair u = load(b.u + i);
+    const Pair r = load(b.r + i);
+    const Pair alpha = load(b.alpha + i);
+    const Pair sinBeta = load(b.sinBeta + i);
+    const Pair cosBeta = load(b.cosBeta + i);
+    const Pair sin2Beta = sinBeta * sinBeta;
+    const Pair cos2Beta = cosBeta * cosBeta;
+    const Pair inverseU = one / bigU;
+    const Pair w = sqrt((sin2Beta * e2 + u2) * inverseU);
+    const Pair u2OverE2 = both(k.inverseE2) * u2;
+    const Pair q = (alpha * (u2OverE2 * three + one) - (u / both(k.linearEccentricity)) * three) *
+                   both(0.5);
+    const Pair qPrime = (one - alpha * (both(k.inverseE) * u)) * (u2OverE2 + one) * three - one;
+    const Pair inverseW = one / w;
+    Pair cu = both(0.0);     // centrifugal term of γu
+    Pair cBeta = both(0.0);  // centrifugal term of γβ
+    if (k.centrifugal) {
+      cu = inverseW * omegaR * omegaR * cos2Beta * u;
+      cBeta = inverseW * r * omegaR * omegaR * cosBeta * sinBeta;
+    }
+    const Pair gammaBeta =
+        (both(k.aaOmegaOmega) * q * cosBeta * sinBeta) / (r * q0 * w) - cBeta;
+    const Pair gammaU =
+        cu - ((sin2Beta * both(0.5) - both(0.16666666666666666)) * a * a * omegaR * omegaR *
+                  qPrime * both(k.linearEccentricity) / (q0 * bigU) +
+              inverseU * both(k.gm)) /
+                 w;
+    store(b.w + i, w);
+    store(b.inverseW + i, inverseW);
+    store(b.gammaU + i, gammaU);
+    store(b.gammaBeta + i, gammaBeta);
+  }
+}
+
+// γu, γβ and the geometry of elements 0..n−1, stage by stage.
+void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
+                        const double* phi, const double* lambda, ComponentBlock& b) {
+  const int count = paddedCount(n);
+  loadInputs(n, h, phi, lambda, b);
+  latitudeLongitudeStage(count, b);
+  geometryStage(k, count, b);
+  reducedLatitudeStage(count, b);
+  componentStage(k, count, b);
+}
+
+// Writes elements 0..n−1 of a padded block of results.
+void storeResults(int n, const double* results, double* gravity) {
+  for (int i = 0; i < n; ++i) gravity[i] = results[i];
+}
+
+}  // namespace
+
+StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
+                                                     double gm, double outputScale) {
+  const Wgs84Constants& c = *cache.constants;
+  const double a = c.semiMajorAxis;
+  const double b = c.semiMinorAxis;
+  const double bigE = c.linearEccentricity;
+  const double f = 1.0 / c.inverseFlattening;
+  const double m = (b / c.gm) * c.rotationRate * c.rotationRate * a * a;
+
+  StagedGravityConstants k{};
+  k.outputScale = outputScale;
+
+  k.equatorialGravity = c.equatorialGravity;
+  k.somiglianaConstant = c.somiglianaConstant;
+  k.eccentricitySquared = c.eccentricitySquared;
+  k.semiMajorAxis = a;
+  k.flattening = f;
+  k.taylorLinearFactor = (m + f) + 1.0;
+  k.semiMajorAxisSquared = a * a;
+
+  k.e2 = e2;
+  k.linearEccentricity = bigE;
+  k.axisRatioSquared = c.axisRatio * c.axisRatio;
+  k.inverseE = 1.0 / bigE;
+  k.inverseE2 = 1.0 / e2;
+  k.q0 = (std::atan(bigE / b) * (b * b * k.inverseE2 * 3.0 + 1.0) - k.inverseE * b * 3.0) * 0.5;
+  if (cache.precessing == 0) {
+    k.rotationRate = c.rotationRate;
+  } else {
+    // T: Julian centuries since J2000.0, the factor being the double nearest 1/36525.
+    const double t = (julianDate(cache) - 2451545.0) * 2.7378507871321012e-05;
+    k.rotationRate = (t * 4.3e-15 + c.precessingRotationRateBase) + 7.086e-12;
+  }
+  k.aaOmegaOmega = a * a * k.rotationRate * k.rotationRate;
+  k.gm = gm;
+  k.centrifugal = cache.noCentrifugal == 0;
+
+  k.oneMinusFlattening = 1.0 - f;
+  return k;
+}
+
+void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const double* h,
+                               const double* phi, double* gravity) {
+  if (n <= 0) return;
+  const int count = paddedCount(n);
+  alignas(16) Lane height;
+  alignas(16) Lane sinPhi;
+  copyPadded(n, h, height);
+  copyPadded(n, phi, sinPhi);
+  for (int i = 0; i < count; ++i) sinPhi[i] = std::sin(sinPhi[i]);
+
+  const Pair one = both(1.0);
+  const Pair two = both(2.0);
+  const Pair a = both(k.semiMajorAxis);
+  alignas(16) Lane results;
+  for (int i = 0; i < count; i += 2) {
+    const Pair hi = load(height + i);
+    const Pair s = load(sinPhi + i);
+    const Pair s2 = s * s;
+    // γ0 (Somigliana): the numerator first, then divided by the root.
+    const Pair gamma0 = (s2 * both(k.somiglianaConstant) + one) * both(k.equatorialGravity) /
+                        sqrt(one - s2 * both(k.eccentricitySquared));
+    const Pair t = (both(k.taylorLinearFactor) - two * (both(k.flattening) * s2)) / a * hi;
+    const Pair g = (one - two * t) + (hi * hi * both(3.0)) / both(k.semiMajorAxisSquared);
+    store(results + i, gamma0 * g * both(k.outputScale));
+  }
+  storeResults(n, results, gravity);
+}
+
+void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, const double* h,
+                                     const double* phi, const double* lambda, double* gravity) {
+  if (n <= 0) return;
+  const int count = paddedCount(n);
+  ComponentBlock b;
+  evaluateComponents(k, n, h, phi, lambda, b);
+
+  alignas(16) Lane results;
+  for (int i = 0; i < count; i += 2) {
+    const Pair gammaU = load(b.gammaU + i);
+    const Pair gammaBeta = load(b.gammaBeta + i);
+    store(results + i, sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * both(k.outputScale));
+  }
+  storeResults(n, results, gravity);
+}
+
+void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
+                        const double* phi, const double* lambda, double* gravity) {
+  if (n <= 0) return;
+  const int count = paddedCount(n);
+  ComponentBlock b;
+  evaluateComponents(k, n, h, phi, lambda, b);
+
+  // ψ, the geocentric latitude of the surface point: tan ψ = (1 − f)² tan φ; δ = φ − ψ turns
+  // the geocentric frame into the geodetic one.
+  alignas(16) Lane psi;
+  const Pair g = both(k.oneMinusFlattening);
+  for (int i = 0; i < count; i += 2) {
+    store(psi + i, g * ((load(b.sinPhi + i) / load(b.cosPhi + i)) * g));
+  }
+  alignas(16) Lane sinPsi;
+  alignas(16) Lane cosPsi;
+  alignas(16) Lane sinDelta;
+  alignas(16) Lane cosDelta;
+  for (int i = 0; i < count; ++i) psi[i] = std::atan(psi[i]);
+  for (int i = 0; i < count; ++i) {
+    sinPsi[i] = std::sin(psi[i]);
+    cosPsi[i] = std::cos(psi[i]);
+    const double delta = b.phi[i] - psi[i];
+    sinDelta[i] = std::sin(delta);
+    cosDelta[i] = std::cos(delta);
+  }
+
+  const Pair scale = both(k.outputScale);
+  alignas(16) Lane results;
+  for (int i = 0; i < count; i += 2) {
+    const Pair gammaU = load(b.gammaU + i);
+    const Pair gammaBeta = load(b.gammaBeta + i);
+    const Pair sinBeta = load(b.sinBeta + i);
+    const Pair cosBeta = load(b.cosBeta + i);
+    const Pair u = load(b.u + i);
+    const Pair rw = load(b.r + i) * load(b.w + i);
+    const Pair inverseW = load(b.inverseW + i);
+    const Pair cPsi = load(cosPsi + i);
+    const Pair sPsi = load(sinPsi + i);
+    // (γu, γβ) into (radius, ψ): A and B are the direction cosines of γu and γβ on the radius.
+    const Pair radialOfCos = (cosBeta * u * sPsi) / rw;  // (cos β u sψ) / (r w)
+    const Pair psiOfSin = inverseW * sinBeta * cPsi;     // (1/w) sin β cψ
+    const Pair bigA = (cosBeta * u * cPsi) / rw + inverseW * sinBeta * sPsi;
+    const Pair bigB = radialOfCos - psiOfSin;
+    const Pair gammaR = bigB * gammaBeta + bigA * gammaU;
+    const Pair gammaPsi = (psiOfSin - radialOfCos) * gammaU + bigA * gammaBeta;
+    // (radius, ψ) turned by δ into (down, north).
+    const Pair cDelta = load(cosDelta + i);
+    const Pair sDelta = load(sinDelta + i);
+    const Pair gammaD = cDelta * (-gammaR) - gammaPsi * sDelta;
+    const Pair gammaN = (-gammaR) * sDelta + gammaPsi * cDelta;
+    store(results + i, sqrt(gammaN * gammaN + gammaD * gammaD) * scale);
+  }
+  storeResults(n, results, gravity);
+}
+
+}  // namespace ellipsofield

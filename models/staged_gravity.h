@@ -1,0 +1,65 @@
+// The three gravity methods evaluated for a block of elements at once, in stages: first the
+// library calls of a stage for every element of the block, then that stage's arithmetic two
+// elements per SSE2 instruction. Each element's result has the same bits as the per-element
+// functions (taylorSeriesGravity, closeApproximationGravity, exactGravity): every operation is
+// the same IEEE double operation on the same operands, only interleaved across elements.
+#pragma once
+
+#include "models/data_cache.h"
+
+namespace ellipsofield {
+
+// Elements evaluated by one call of a staged kernel; the kernels keep their intermediate values
+// for this many elements on the stack.
+inline constexpr int kStageLength = 64;
+
+// Everything that is constant for one outputs call, formed once from the cache. Only values
+// that give the same bits as the per-element formulas are formed here: reciprocals of
+// constants, constant prefixes of left-to-right products, q0 and the rotation rate.
+struct StagedGravityConstants {
+  double outputScale;  // 1 for m/s², 3.280839895013123 for ft/s²
+
+  // Taylor series
+  double equatorialGravity;    // γe (m/s²)
+  double somiglianaConstant;   // k
+  double eccentricitySquared;  // e²
+  double semiMajorAxis;        // a (m)
+  double flattening;           // f = 1 / (1/f)
+  double taylorLinearFactor;   // (m + f) + 1, where m = (b/GM) × ω × ω × a × a
+  double semiMajorAxisSquared; // a × a (m²)
+
+  // Ellipsoidal components
+  double e2;                   // E² as the caller formed it (m²)
+  double linearEccentricity;   // E (m)
+  double axisRatioSquared;     // (b/a) × (b/a), standing for 1 − e²
+  double inverseE;             // 1 / E (1/m)
+  double inverseE2;            // 1 / E² (1/m²)
+  double q0;                   // q at u = b
+  double rotationRate;         // ωr: fixed or precessing at the cache's date (rad/s)
+  double aaOmegaOmega;         // a × a × ωr × ωr, the prefix of γβ's numerator (m²/s²)
+  double gm;                   // GM in use (m³/s²)
+  bool centrifugal;            // false when NO_CENTRIFUGAL leaves cu and cβ at 0
+
+  // Exact method
+  double oneMinusFlattening;   // g = 1 − 1/(1/f)
+};
+
+// Forms the per-call constants. `e2` is E × E, `gm` the GM that NO_ATMOS selects and
+// `outputScale` the unit factor of the result; the Taylor series reads only the cache's
+// constants and `outputScale`.
+StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
+                                                     double gm, double outputScale);
+
+// Each kernel evaluates elements 0 to n − 1, 0 ≤ n ≤ kStageLength, of contiguous arrays:
+// heights h (m), geodetic latitudes phi (radians) and longitudes lambda (radians), as they stand
+// after the range policy, and writes gravity × outputScale to gravity[0..n−1]. The inputs are
+// read in full before any output is written, so `gravity` may be one of the input arrays.
+void stagedTaylorSeriesGravity(const StagedGravityConstants& constants, int n, const double* h,
+                               const double* phi, double* gravity);
+void stagedCloseApproximationGravity(const StagedGravityConstants& constants, int n,
+                                     const double* h, const double* phi, const double* lambda,
+                                     double* gravity);
+void stagedExactGravity(const StagedGravityConstants& constants, int n, const double* h,
+                        const double* phi, const double* lambda, double* gravity);
+
+}  // namespace ellipsofield
