@@ -1,6 +1,5 @@
 #include "host/sizes_call.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -104,11 +103,9 @@ BlockInstance* hostRecord(const mxArray* argument) {
     return nullptr;
   }
   const double address = elements[0];
-  // Only a whole number in range converts to an integer without undefined behaviour; NaN
-  // fails the range test.
-  if (!(address >= 1.0 && address < kAddressLimit) || address != std::floor(address)) {
-    return nullptr;
-  }
+  // Truncated to an integer; only a value in range converts without undefined behaviour, and
+  // NaN fails the range test. Below 1 there is no record to find.
+  if (!(address >= 1.0 && address < kAddressLimit)) return nullptr;
   return reinterpret_cast<BlockInstance*>(
       static_cast<std::uintptr_t>(static_cast<std::uint64_t>(address)));
 }

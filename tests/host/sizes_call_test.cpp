@@ -386,7 +386,6 @@ TEST_F(HostRecord, ArgumentsThatAreNoRecord) {
       {"a 1x2 row", standin::row({address, 5200229.0})},
       {"a 2x0 array", standin::doubleArray(2, 0, {})},
       {"not double", standin::numericRow(standin::ArrayClass::Uint64, {address, 5200229.0})},
-      {"fractional address", standin::doubleArray(2, 1, {address + 0.5, 5200229.0})},
       {"address 0", standin::doubleArray(2, 1, {0.0, 5200229.0})},
       {"address NaN", standin::doubleArray(2, 1, {std::nan(""), 5200229.0})},
       {"negative address", standin::doubleArray(2, 1, {-address, 5200229.0})},
@@ -403,6 +402,16 @@ TEST_F(HostRecord, ArgumentsThatAreNoRecord) {
     expectSlotsUntouched(S);
     EXPECT_EQ(S->sizes[BLOCK_SIZE_STAMP], 0);
   }
+}
+
+// The address is truncated to an integer, as any count the host passes would be.
+TEST_F(HostRecord, FractionalAddressIsTruncatedToTheRecord) {
+  BlockInstance* S = block_.record();
+  const double address = static_cast<double>(reinterpret_cast<std::uintptr_t>(S));
+  const SizesResult result = callWith(standin::doubleArray(2, 1, {address + 0.5, 5200229.0}));
+  ASSERT_FALSE(result.error.has_value()) << *result.error;
+  EXPECT_EQ(S->methods.mdlStart, ellipsofield::mdlStart);
+  EXPECT_EQ(S->sizes[BLOCK_SIZE_STAMP], 5200229);
 }
 
 TEST_F(HostRecord, NameMustBeTheModuleNameExactly) {
