@@ -25,27 +25,33 @@ inline Pair operator-(Pair a) { return {_mm_xor_pd(a.v, _mm_set1_pd(-0.0))}; }
 inline Pair sqrt(Pair a) { return {_mm_sqrt_pd(a.v)}; }
 inline Pair both(double x) { return {_mm_set1_pd(x)}; }
 inline Pair load(const double* p) { return {_mm_load_pd(p)}; }
+inline Pair loadUnaligned(const double* p) { return {_mm_loadu_pd(p)}; }
 inline void store(double* p, Pair a) { _mm_store_pd(p, a.v); }
 
 // One block of per-element values; the arrays are aligned for whole-pair loads and stores.
 using Lane = double[kStageLength];
 
-// The elements processed: n rounded up to whole pairs. The extra lane of an odd n repeats the
+// The elements processed: n rounded up to whole pairs. The spare lane of an odd n repeats the
 // last element, so it computes an ordinary value that is never written out.
 int paddedCount(int n) { return (n + 1) & ~1; }
 
-void copyPadded(int n, const double* from, double* to) {
-  for (int i = 0; i < n; ++i) to[i] = from[i];
-  if (n % 2 != 0) to[n] = from[n - 1];
+// The inputs are read where the caller keeps them: element i of an n-element array, the spare
+// lane reading the last element again.
+double element(const double* p, int i, int n) { return p[i < n ? i : n - 1]; }
+Pair loadElements(const double* p, int i, int n) {
+  return i + 1 < n ? loadUnaligned(p + i) : both(p[i]);
+}
+void storeElements(double* p, int i, int n, Pair a) {
+  if (i + 1 < n) {
+    _mm_storeu_pd(p + i, a.v);
+  } else {
+    _mm_store_sd(p + i, a.v);
+  }
 }
 
-// The ellipsoidal components for one block, stage by stage. Inputs first, then what each stage
-// leaves for the next.
+// The ellipsoidal components for one block: what each stage leaves for the next.
 struct ComponentBlock {
-  alignas(16) Lane h;
-  alignas(16) Lane phi;
-  alignas(16) Lane lambda;
-  // library stage 1
+  // library stage 1: the point's angles
   alignas(16) Lane sinPhi;
   alignas(16) Lane cosPhi;
   alignas(16) Lane sinLambda;
@@ -57,7 +63,7 @@ struct ComponentBlock {
   alignas(16) Lane r;     // √U
   alignas(16) Lane tanBeta;
   alignas(16) Lane tanAlpha;
-  // library stage 3
+  // library stage 3: the reduced latitude β and α = arctan(E/u)
   alignas(16) Lane alpha;
   alignas(16) Lane sinBeta;
   alignas(16) Lane cosBeta;
@@ -68,34 +74,31 @@ struct ComponentBlock {
   alignas(16) Lane gammaBeta;
 };
 
-void loadInputs(int n, const double* h, const double* phi, const double* lambda,
-                ComponentBlock& b) {
-  copyPadded(n, h, b.h);
-  copyPadded(n, phi, b.phi);
-  copyPadded(n, lambda, b.lambda);
-}
-
-void latitudeLongitudeStage(int count, ComponentBlock& b) {
-  for (int i = 0; i < count; ++i) {
-    b.sinPhi[i] = std::sin(b.phi[i]);
-    b.cosPhi[i] = std::cos(b.phi[i]);
-    b.sinLambda[i] = std::sin(b.lambda[i]);
-    b.cosLambda[i] = std::cos(b.lambda[i]);
+void latitudeLongitudeStage(int n, const double* phi, const double* lambda, ComponentBlock& b) {
+  for (int i = 0; i < paddedCount(n); ++i) {
+    const double latitude = element(phi, i, n);
+    const double longitude = element(lambda, i, n);
+    b.sinPhi[i] = std::sin(latitude);
+    b.cosPhi[i] = std::cos(latitude);
+    b.sinLambda[i] = std::sin(longitude);
+    b.cosLambda[i] = std::cos(longitude);
   }
 }
 
-void geometryStage(const StagedGravityConstants& k, int count, ComponentBlock& b) {
+void geometryStage(const StagedGravityConstants& k, int n, const double* heights,
+                   ComponentBlock& b) {
   const Pair one = both(1.0);
   const Pair e2 = both(k.e2);
-  for (int i = 0; i < count; i += 2) {
-    const Pair h = load(b.h + i);
+  for (int i = 0; i < paddedCount(n); i += 2) {
+    const Pair h = loadElements(heights, i, n);
     const Pair sinPhi = load(b.sinPhi + i);
     const Pair sin2Phi = sinPhi * sinPhi;
-    const Pair n = both(k.semiMajorAxis) / sqrt(one - sin2Phi * both(k.eccentricitySquared));
-    const Pair p = (n + h) * load(b.cosPhi + i);
+    // N, the radius of curvature in the prime vertical
+    const Pair bigN = both(k.semiMajorAxis) / sqrt(one - sin2Phi * both(k.eccentricitySquared));
+    const Pair p = (bigN + h) * load(b.cosPhi + i);
     const Pair x = p * load(b.cosLambda + i);
     const Pair y = p * load(b.sinLambda + i);
-    const Pair z = (both(k.axisRatioSquared) * n + h) * sinPhi;
+    const Pair z = (both(k.axisRatioSquared) * bigN + h) * sinPhi;
     const Pair x2 = x * x;
     const Pair y2 = y * y;
     const Pair z2 = z * z;
@@ -115,15 +118,45 @@ void geometryStage(const StagedGravityConstants& k, int count, ComponentBlock& b
   }
 }
 
-void reducedLatitudeStage(int count, ComponentBlock& b) {
+// For the exact method: the geocentric latitude ψ of the surface point at φ, and δ = φ − ψ, the
+// angle that turns the geocentric frame into the geodetic one.
+struct TurnBlock {
+  alignas(16) Lane psi;  // tan ψ until the arc tangents are taken
+  alignas(16) Lane sinPsi;
+  alignas(16) Lane cosPsi;
+  alignas(16) Lane sinDelta;
+  alignas(16) Lane cosDelta;
+};
+
+// tan ψ = (1 − f)² tan φ, formed as g × ((sin φ / cos φ) × g).
+void geocentricLatitudeStage(const StagedGravityConstants& k, int count,
+                             const ComponentBlock& b, TurnBlock& t) {
+  const Pair g = both(k.oneMinusFlattening);
+  for (int i = 0; i < count; i += 2) {
+    store(t.psi + i, g * ((load(b.sinPhi + i) / load(b.cosPhi + i)) * g));
+  }
+}
+
+// β, α and their functions; with `turn`, ψ and δ as well, in the same loops, so that calls of
+// different functions and elements follow one another.
+void reducedLatitudeStage(int n, const double* phi, ComponentBlock& b, TurnBlock* turn) {
   alignas(16) Lane beta;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < paddedCount(n); ++i) {
     beta[i] = std::atan(b.tanBeta[i]);
     b.alpha[i] = std::atan(b.tanAlpha[i]);
+    if (turn != nullptr) turn->psi[i] = std::atan(turn->psi[i]);
   }
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < paddedCount(n); ++i) {
     b.sinBeta[i] = std::sin(beta[i]);
     b.cosBeta[i] = std::cos(beta[i]);
+    if (turn != nullptr) {
+      const double psi = turn->psi[i];
+      turn->sinPsi[i] = std::sin(psi);
+      turn->cosPsi[i] = std::cos(psi);
+      const double delta = element(phi, i, n) - psi;
+      turn->sinDelta[i] = std::sin(delta);
+      turn->cosDelta[i] = std::cos(delta);
+    }
   }
 }
 
@@ -171,20 +204,29 @@ void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& 
   }
 }
 
-// γu, γβ and the geometry of elements 0..n−1, stage by stage.
+// γu, γβ and the geometry of elements 0..n−1, stage by stage; with `turn`, ψ and δ too.
 void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
-                        const double* phi, const double* lambda, ComponentBlock& b) {
-  const int count = paddedCount(n);
-  loadInputs(n, h, phi, lambda, b);
-  latitudeLongitudeStage(count, b);
-  geometryStage(k, count, b);
-  reducedLatitudeStage(count, b);
-  componentStage(k, count, b);
+                        const double* phi, const double* lambda, ComponentBlock& b,
+                        TurnBlock* turn) {
+  latitudeLongitudeStage(n, phi, lambda, b);
+  if (turn != nullptr) geocentricLatitudeStage(k, paddedCount(n), b, *turn);
+  geometryStage(k, n, h, b);
+  reducedLatitudeStage(n, phi, b, turn);
+  componentStage(k, paddedCount(n), b);
 }
 
-// Writes elements 0..n−1 of a padded block of results.
-void storeResults(int n, const double* results, double* gravity) {
-  for (int i = 0; i < n; ++i) gravity[i] = results[i];
+// Somigliana's gravity on the ellipsoid carried to the height by the series, for two elements.
+Pair taylorSeries(const StagedGravityConstants& k, Pair h, Pair sinPhi) {
+  const Pair one = both(1.0);
+  const Pair two = both(2.0);
+  const Pair s2 = sinPhi * sinPhi;
+  // γ0: the numerator first, then divided by the root.
+  const Pair gamma0 = (s2 * both(k.somiglianaConstant) + one) * both(k.equatorialGravity) /
+                      sqrt(one - s2 * both(k.eccentricitySquared));
+  const Pair t = (both(k.taylorLinearFactor) - two * (both(k.flattening) * s2)) /
+                 both(k.semiMajorAxis) * h;
+  const Pair g = (one - two * t) + (h * h * both(3.0)) / both(k.semiMajorAxisSquared);
+  return gamma0 * g * both(k.outputScale);
 }
 
 }  // namespace
@@ -233,29 +275,30 @@ StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, dou
 void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const double* h,
                                const double* phi, double* gravity) {
   if (n <= 0) return;
-  const int count = paddedCount(n);
-  alignas(16) Lane height;
   alignas(16) Lane sinPhi;
-  copyPadded(n, h, height);
-  copyPadded(n, phi, sinPhi);
-  for (int i = 0; i < count; ++i) sinPhi[i] = std::sin(sinPhi[i]);
-
-  const Pair one = both(1.0);
-  const Pair two = both(2.0);
-  const Pair a = both(k.semiMajorAxis);
-  alignas(16) Lane results;
-  for (int i = 0; i < count; i += 2) {
-    const Pair hi = load(height + i);
-    const Pair s = load(sinPhi + i);
-    const Pair s2 = s * s;
-    // γ0 (Somigliana): the numerator first, then divided by the root.
-    const Pair gamma0 = (s2 * both(k.somiglianaConstant) + one) * both(k.equatorialGravity) /
-                        sqrt(one - s2 * both(k.eccentricitySquared));
-    const Pair t = (both(k.taylorLinearFactor) - two * (both(k.flattening) * s2)) / a * hi;
-    const Pair g = (one - two * t) + (hi * hi * both(3.0)) / both(k.semiMajorAxisSquared);
-    store(results + i, gamma0 * g * both(k.outputScale));
+  const auto takeSines = [&](int i) {
+    sinPhi[i] = std::sin(phi[i]);
+    sinPhi[i + 1] = std::sin(phi[i + 1]);
+  };
+  const auto finish = [&](int i) {
+    _mm_storeu_pd(gravity + i, taylorSeries(k, loadUnaligned(h + i), load(sinPhi + i)).v);
+  };
+  // Each step takes the sines of one pair and finishes the pair before it, so the library calls
+  // of one pair overlap the divisions and the root of the other. Element i is read before
+  // gravity[i] is written, and no element before the pair just taken is read again.
+  const int whole = n & ~1;  // the elements that fill whole pairs
+  if (whole > 0) {
+    takeSines(0);
+    for (int i = 2; i < whole; i += 2) {
+      takeSines(i);
+      finish(i - 2);
+    }
+    finish(whole - 2);
   }
-  storeResults(n, results, gravity);
+  if (whole < n) {  // an odd last element, paired with itself
+    const double last = std::sin(phi[n - 1]);
+    gravity[n - 1] = _mm_cvtsd_f64(taylorSeries(k, both(h[n - 1]), both(last)).v);
+  }
 }
 
 void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, const double* h,
@@ -263,15 +306,14 @@ void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, con
   if (n <= 0) return;
   const int count = paddedCount(n);
   ComponentBlock b;
-  evaluateComponents(k, n, h, phi, lambda, b);
+  evaluateComponents(k, n, h, phi, lambda, b, nullptr);
 
-  alignas(16) Lane results;
   for (int i = 0; i < count; i += 2) {
     const Pair gammaU = load(b.gammaU + i);
     const Pair gammaBeta = load(b.gammaBeta + i);
-    store(results + i, sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * both(k.outputScale));
+    storeElements(gravity, i, n,
+                  sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * both(k.outputScale));
   }
-  storeResults(n, results, gravity);
 }
 
 void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
@@ -279,30 +321,10 @@ void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
   if (n <= 0) return;
   const int count = paddedCount(n);
   ComponentBlock b;
-  evaluateComponents(k, n, h, phi, lambda, b);
-
-  // ψ, the geocentric latitude of the surface point: tan ψ = (1 − f)² tan φ; δ = φ − ψ turns
-  // the geocentric frame into the geodetic one.
-  alignas(16) Lane psi;
-  const Pair g = both(k.oneMinusFlattening);
-  for (int i = 0; i < count; i += 2) {
-    store(psi + i, g * ((load(b.sinPhi + i) / load(b.cosPhi + i)) * g));
-  }
-  alignas(16) Lane sinPsi;
-  alignas(16) Lane cosPsi;
-  alignas(16) Lane sinDelta;
-  alignas(16) Lane cosDelta;
-  for (int i = 0; i < count; ++i) psi[i] = std::atan(psi[i]);
-  for (int i = 0; i < count; ++i) {
-    sinPsi[i] = std::sin(psi[i]);
-    cosPsi[i] = std::cos(psi[i]);
-    const double delta = b.phi[i] - psi[i];
-    sinDelta[i] = std::sin(delta);
-    cosDelta[i] = std::cos(delta);
-  }
+  TurnBlock t;
+  evaluateComponents(k, n, h, phi, lambda, b, &t);
 
   const Pair scale = both(k.outputScale);
-  alignas(16) Lane results;
   for (int i = 0; i < count; i += 2) {
     const Pair gammaU = load(b.gammaU + i);
     const Pair gammaBeta = load(b.gammaBeta + i);
@@ -311,8 +333,8 @@ void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
     const Pair u = load(b.u + i);
     const Pair rw = load(b.r + i) * load(b.w + i);
     const Pair inverseW = load(b.inverseW + i);
-    const Pair cPsi = load(cosPsi + i);
-    const Pair sPsi = load(sinPsi + i);
+    const Pair cPsi = load(t.cosPsi + i);
+    const Pair sPsi = load(t.sinPsi + i);
     // (γu, γβ) into (radius, ψ): A and B are the direction cosines of γu and γβ on the radius.
     const Pair radialOfCos = (cosBeta * u * sPsi) / rw;  // (cos β u sψ) / (r w)
     const Pair psiOfSin = inverseW * sinBeta * cPsi;     // (1/w) sin β cψ
@@ -321,13 +343,12 @@ void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
     const Pair gammaR = bigB * gammaBeta + bigA * gammaU;
     const Pair gammaPsi = (psiOfSin - radialOfCos) * gammaU + bigA * gammaBeta;
     // (radius, ψ) turned by δ into (down, north).
-    const Pair cDelta = load(cosDelta + i);
-    const Pair sDelta = load(sinDelta + i);
+    const Pair cDelta = load(t.cosDelta + i);
+    const Pair sDelta = load(t.sinDelta + i);
     const Pair gammaD = cDelta * (-gammaR) - gammaPsi * sDelta;
     const Pair gammaN = (-gammaR) * sDelta + gammaPsi * cDelta;
-    store(results + i, sqrt(gammaN * gammaN + gammaD * gammaD) * scale);
+    storeElements(gravity, i, n, sqrt(gammaN * gammaN + gammaD * gammaD) * scale);
   }
-  storeResults(n, results, gravity);
 }
 
 }  // namespace ellipsofield

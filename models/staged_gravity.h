@@ -1,8 +1,10 @@
-// The three gravity methods evaluated for a block of elements at once, in stages: first the
-// library calls of a stage for every element of the block, then that stage's arithmetic two
-// elements per SSE2 instruction. Each element's result has the same bits as the per-element
-// functions (taylorSeriesGravity, closeApproximationGravity, exactGravity): every operation is
-// the same IEEE double operation on the same operands, only interleaved across elements.
+// The three gravity methods evaluated for a block of elements at once, with the arithmetic done
+// two elements per SSE2 instruction. The ellipsoidal methods go in stages: the library calls of
+// a stage for every element of the block, then that stage's arithmetic. The Taylor series takes
+// the sines of one pair while it finishes the pair before. Each element's result has the same
+// bits as the per-element functions (taylorSeriesGravity, closeApproximationGravity,
+// exactGravity): every operation is the same IEEE double operation on the same operands, only
+// interleaved across elements.
 #pragma once
 
 #include "models/data_cache.h"
@@ -52,8 +54,9 @@ StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, dou
 
 // Each kernel evaluates elements 0 to n − 1, 0 ≤ n ≤ kStageLength, of contiguous arrays:
 // heights h (m), geodetic latitudes phi (radians) and longitudes lambda (radians), as they stand
-// after the range policy, and writes gravity × outputScale to gravity[0..n−1]. The inputs are
-// read in full before any output is written, so `gravity` may be one of the input arrays.
+// after the range policy, and writes gravity × outputScale to gravity[0..n−1]. No element is
+// read after its result or a later one is written, so `gravity` may be one of the input arrays
+// itself (not an overlapping part of one).
 void stagedTaylorSeriesGravity(const StagedGravityConstants& constants, int n, const double* h,
                                const double* phi, double* gravity);
 void stagedCloseApproximationGravity(const StagedGravityConstants& constants, int n,

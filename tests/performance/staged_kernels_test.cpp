@@ -403,9 +403,16 @@ TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
 
     std::vector<double> separate(kStageLength);
     c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), separate.data());
-    std::vector<double> inPlace = in.h;
-    c.kernel(k, n, inPlace.data(), in.phi.data(), in.lambda.data(), inPlace.data());
-    for (int i = 0; i < n; ++i) EXPECT_TRUE(sameBits(inPlace[i], separate[i])) << i;
+    // The result written over each input in turn.
+    for (int overwritten = 0; overwritten < 3; ++overwritten) {
+      Inputs copy = in;
+      std::vector<double>* arrays[] = {&copy.h, &copy.phi, &copy.lambda};
+      double* out = arrays[overwritten]->data();
+      c.kernel(k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(), out);
+      for (int i = 0; i < n; ++i) {
+        EXPECT_TRUE(sameBits(out[i], separate[i])) << "input " << overwritten << ", " << i;
+      }
+    }
   }
 }
 
