@@ -26,7 +26,6 @@ Points makePoints(std::size_t width) {
 void makeModel(Model& model) {
   fillWgs84Constants(model.constants);
   model.cache = DataCache{};
-  model.cache.method = static_cast<std::int32_t>(GravityMethod::CloseApproximation);
   model.cache.units = static_cast<std::int32_t>(UnitSystem::Metric);
   model.cache.month = 1;
   model.cache.day = 1.0;

@@ -24,7 +24,7 @@ struct Points {
 Points makePoints(std::size_t width);
 
 // A Metric block with the atmosphere, the fixed rotation rate and the centrifugal terms, and the
-// per-call values the outputs callback prepares for it.
+// per-call values the outputs callback prepares for it. The method is left for each benchmark.
 struct Model {
   Wgs84Constants constants;
   DataCache cache;

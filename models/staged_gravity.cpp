@@ -216,7 +216,7 @@ void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
 }
 
 // Somigliana's gravity on the ellipsoid carried to the height by the series, for two elements.
-Pair taylorSeries(const StagedGravityConstants& k, Pair h, Pair sinPhi) {
+inline Pair taylorSeries(const StagedGravityConstants& k, Pair h, Pair sinPhi) {
   const Pair one = both(1.0);
   const Pair two = both(2.0);
   const Pair s2 = sinPhi * sinPhi;
