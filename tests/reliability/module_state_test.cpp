@@ -44,9 +44,6 @@ std::vector<std::string> writableDataSymbols(const std::string& library) {
 }
 
 TEST(ModuleState, NoWritableDataOfItsOwn) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "sanitizer instrumentation adds writable data of its own";
-#endif
   std::vector<std::string> own;
   for (const std::string& symbol :
        writableDataSymbols(std::string(ELLIPSOFIELD_MODULE_DIR) + "/ellipsofield.so")) {
