@@ -16,9 +16,11 @@ Points makePoints(std::size_t width) {
   for (std::size_t i = 0; i < width; ++i) {
     const double latitudeDegrees = latitude(rng);
     points.h.push_back(height(rng));
+    const double longitudeDegrees = longitude(rng);
     points.phi.push_back(latitudeDegrees * kDegree);
-    points.lambda.push_back(longitude(rng) * kDegree);
+    points.lambda.push_back(longitudeDegrees * kDegree);
     points.latitudeDegrees.push_back(latitudeDegrees);
+    points.longitudeDegrees.push_back(longitudeDegrees);
   }
   return points;
 }

@@ -14,12 +14,14 @@ inline constexpr int kNarrowWidth = 1024;
 inline constexpr int kWideWidth = 1048576;
 
 // Points as the outputs callback hands them to a method: heights 0 to 20 km in metres, every
-// latitude and longitude, in radians and in degrees; the same points for the same width.
+// latitude and longitude, in radians and in degrees (as the block's inputs carry them); the same
+// points for the same width.
 struct Points {
   std::vector<double> h;
   std::vector<double> phi;
   std::vector<double> lambda;
   std::vector<double> latitudeDegrees;
+  std::vector<double> longitudeDegrees;
 };
 Points makePoints(std::size_t width);
 

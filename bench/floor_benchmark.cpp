@@ -3,6 +3,9 @@
 //   taylor: sin φ and one square root;
 //   close:  sin and cos of φ, of λ and of β, five square roots and two arc tangents (β and α);
 //   exact:  the same, plus the arc tangent of ψ and sin and cos of ψ and of δ.
+// This file is built twice. As BM_Floor the compiler fuses the sine and cosine of one angle into
+// one sincos call, as it does in the block's code; as BM_FloorSeparate (built with
+// -fno-builtin-sin -fno-builtin-cos) every sine and cosine is a call of its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -120,9 +123,18 @@ void BM_FloorExact(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
 }
 
-BENCHMARK(BM_FloorTaylor)->Name("BM_Floor/taylor")->Arg(kNarrowWidth)->Arg(kWideWidth);
-BENCHMARK(BM_FloorClose)->Name("BM_Floor/close")->Arg(kNarrowWidth)->Arg(kWideWidth);
-BENCHMARK(BM_FloorExact)->Name("BM_Floor/exact")->Arg(kNarrowWidth)->Arg(kWideWidth);
+BENCHMARK(BM_FloorTaylor)
+    ->Name(ELLIPSOFIELD_FLOOR_FAMILY "/taylor")
+    ->Arg(kNarrowWidth)
+    ->Arg(kWideWidth);
+BENCHMARK(BM_FloorClose)
+    ->Name(ELLIPSOFIELD_FLOOR_FAMILY "/close")
+    ->Arg(kNarrowWidth)
+    ->Arg(kWideWidth);
+BENCHMARK(BM_FloorExact)
+    ->Name(ELLIPSOFIELD_FLOOR_FAMILY "/exact")
+    ->Arg(kNarrowWidth)
+    ->Arg(kWideWidth);
 
 }  // namespace
 }  // namespace ellipsofield::bench

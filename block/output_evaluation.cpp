@@ -1,11 +1,13 @@
 #include "block/output_evaluation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
+#include "models/staged_gravity.h"
 #include "models/taylor_series.h"
 
 namespace ellipsofield {
@@ -13,6 +15,9 @@ namespace {
 
 constexpr double kFeetPerMetre = 3.280839895013123;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
+// The bounds of the range policy: |φ| ≤ π/2 and |λ| ≤ π need no wrap.
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi = 3.141592653589793;
 // Compared in metres whatever the unit system; 65616.7979 ft in the messages.
 constexpr double kHeightLimit = 20000.0;
 
@@ -41,6 +46,9 @@ struct OutputCall {
   const double* const* latitudes;
   const double* const* longitudes;  // read by the ellipsoidal methods only
   double* gravity;
+  // What the staged formulas of the chosen method take as constant for the call; formed only
+  // when the call has more than one element to stage.
+  StagedGravityConstants staged;
 };
 
 // One element's height (m) and latitude (radians) after the negative-height check and the
@@ -51,63 +59,157 @@ struct CheckedElement {
   bool latitudeWrapped;
 };
 
+// The range policy neither changes nor reports a value inside its range, so each check is called
+// only for a value outside it (NaN is inside: the policy leaves it alone too).
 CheckedElement checkedHeightAndLatitude(const OutputCall& call, std::int32_t i) {
   CheckedElement element{call.heightScale * *call.heights[i],
                          *call.latitudes[i] * kRadiansPerDegree, false};
-  checkNegativeHeight(call.S, call.cache, element.h);
-  wrapLatitude(call.S, call.cache, element.phi, element.latitudeWrapped);
+  if (element.h < 0.0) checkNegativeHeight(call.S, call.cache, element.h);
+  if (std::fabs(element.phi) > kHalfPi) {
+    wrapLatitude(call.S, call.cache, element.phi, element.latitudeWrapped);
+  }
   return element;
 }
 
 // The element's longitude (radians), adjusted for a wrapped latitude and wrapped.
 double checkedLongitude(const OutputCall& call, std::int32_t i, const CheckedElement& element) {
   double lambda = *call.longitudes[i] * kRadiansPerDegree;
-  wrapLongitude(call.S, call.cache, lambda, element.latitudeWrapped);
+  if (element.latitudeWrapped || std::fabs(lambda) > kPi) {
+    wrapLongitude(call.S, call.cache, lambda, element.latitudeWrapped);
+  }
   return lambda;
 }
 
-// False when the height-limit error ends the call. ACTION is read for every element, so a change
-// between steps takes effect at once.
-bool passesHeightLimit(const OutputCall& call, double h, const char* warning) {
+// True when the height-limit error ends the call at this element; the caller sets the error
+// status once the elements before it are written. A warning is given here. ACTION is read for
+// every element, so a change between steps takes effect at once.
+bool heightLimitStops(const OutputCall& call, double h, const char* warning) {
   const std::int32_t action = currentAction(call.S);
-  if (call.cache.heightLimitWarned != 0 || !(h > kHeightLimit)) return true;  // NaN passes
+  if (call.cache.heightLimitWarned != 0 || !(h > kHeightLimit)) return false;  // NaN passes
   if (action == kWarning) {
     call.cache.heightLimitWarned = 1;
     warnWithBlockPath(call.S, warning);
-  } else if (action == kError) {
-    setErrorStatus(call.S, kHeightLimitError);
-    return false;
   }
-  return true;
+  return action == kError;
+}
+
+// Up to kStageLength elements of a chunk, in element order, as they stand after the range
+// policy, waiting for their gravity. Only the gravity arithmetic, which has no side effects,
+// waits: every check, ACTION read and report has run for an element before it is buffered.
+struct CheckedChunk {
+  alignas(16) double h[kStageLength];
+  alignas(16) double phi[kStageLength];
+  alignas(16) double lambda[kStageLength];
+};
+
+// The gravity of the first `count` buffered elements, written to gravity[0..count−1]. A lone
+// element has nothing to be interleaved with: the per-element method gives it the same bits
+// without the staged set-up.
+void taylorSeriesGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
+                           double* gravity) {
+  if (count == 1) {
+    gravity[0] = taylorSeriesGravity(chunk.h[0], chunk.phi[0], *call.cache.constants,
+                                     call.outputScale);
+  } else {
+    stagedTaylorSeriesGravity(call.staged, count, chunk.h, chunk.phi, gravity);
+  }
+}
+
+void closeApproximationGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
+                                 double* gravity) {
+  if (count == 1) {
+    gravity[0] = closeApproximationGravity(chunk.h[0], chunk.phi[0], chunk.lambda[0], call.cache,
+                                           call.e2, call.gm, call.outputScale);
+  } else {
+    stagedCloseApproximationGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda,
+                                    gravity);
+  }
+}
+
+void exactGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
+                    double* gravity) {
+  if (count == 1) {
+    gravity[0] = exactGravity(chunk.h[0], chunk.phi[0], chunk.lambda[0], call.cache, call.e2,
+                              call.gm, call.outputScale);
+  } else {
+    stagedExactGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda, gravity);
+  }
+}
+
+// The number of elements in the chunk that starts at `base`.
+int chunkLength(std::int32_t base, std::int32_t n) {
+  return static_cast<int>(std::min<std::int32_t>(kStageLength, n - base));
+}
+
+// The element sequence of one method over the call's elements, a chunk at a time.
+// `checkElement(i, j)` runs element i's conversions and checks and buffers it at place j of
+// the chunk; it returns false when the height limit ends the call at element i.
+// `gravities(count, gravity)` writes the gravity of the first `count` buffered elements.
+template <typename CheckElement, typename Gravities>
+void chunkedOutputs(const OutputCall& call, std::int32_t n, CheckElement checkElement,
+                    Gravities gravities) {
+  for (std::int32_t base = 0; base < n; base += kStageLength) {
+    const int count = chunkLength(base, n);
+    double* gravity = call.gravity + base;
+    for (int j = 0; j < count; ++j) {
+      if (!checkElement(base + j, j)) {
+        // Element base + j and every later one stay as they were.
+        gravities(j, gravity);
+        setErrorStatus(call.S, kHeightLimitError);
+        return;
+      }
+    }
+    gravities(count, gravity);
+  }
 }
 
 void taylorSeriesOutputs(const OutputCall& call, std::int32_t n) {
-  const Wgs84Constants& constants = *call.cache.constants;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const CheckedElement element = checkedHeightAndLatitude(call, i);
-    if (!passesHeightLimit(call, element.h, kTaylorHeightLimitWarning)) return;
-    call.gravity[i] = taylorSeriesGravity(element.h, element.phi, constants, call.outputScale);
-  }
+  CheckedChunk chunk;
+  chunkedOutputs(
+      call, n,
+      [&](std::int32_t i, int j) {
+        const CheckedElement element = checkedHeightAndLatitude(call, i);
+        if (heightLimitStops(call, element.h, kTaylorHeightLimitWarning)) return false;
+        chunk.h[j] = element.h;
+        chunk.phi[j] = element.phi;
+        return true;
+      },
+      [&](int count, double* gravity) { taylorSeriesGravities(call, chunk, count, gravity); });
 }
 
 void closeApproximationOutputs(const OutputCall& call, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    const CheckedElement element = checkedHeightAndLatitude(call, i);
-    const double lambda = checkedLongitude(call, i, element);
-    if (!passesHeightLimit(call, element.h, kCloseApproximationHeightLimitWarning)) return;
-    call.gravity[i] = closeApproximationGravity(element.h, element.phi, lambda, call.cache,
-                                                call.e2, call.gm, call.outputScale);
-  }
+  CheckedChunk chunk;
+  chunkedOutputs(
+      call, n,
+      [&](std::int32_t i, int j) {
+        const CheckedElement element = checkedHeightAndLatitude(call, i);
+        const double lambda = checkedLongitude(call, i, element);
+        if (heightLimitStops(call, element.h, kCloseApproximationHeightLimitWarning)) {
+          return false;
+        }
+        chunk.h[j] = element.h;
+        chunk.phi[j] = element.phi;
+        chunk.lambda[j] = lambda;
+        return true;
+      },
+      [&](int count, double* gravity) {
+        closeApproximationGravities(call, chunk, count, gravity);
+      });
 }
 
-// The exact method holds at any height: no height limit.
+// The exact method holds at any height: no height limit, so no element ends the call.
 void exactOutputs(const OutputCall& call, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    const CheckedElement element = checkedHeightAndLatitude(call, i);
-    const double lambda = checkedLongitude(call, i, element);
-    call.gravity[i] = exactGravity(element.h, element.phi, lambda, call.cache, call.e2, call.gm,
-                                   call.outputScale);
-  }
+  CheckedChunk chunk;
+  chunkedOutputs(
+      call, n,
+      [&](std::int32_t i, int j) {
+        const CheckedElement element = checkedHeightAndLatitude(call, i);
+        chunk.lambda[j] = checkedLongitude(call, i, element);
+        chunk.h[j] = element.h;
+        chunk.phi[j] = element.phi;
+        return true;
+      },
+      [&](int count, double* gravity) { exactGravities(call, chunk, count, gravity); });
 }
 
 // The element count: the narrowest of the ports the method reads and writes, so that a port
@@ -136,23 +238,27 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
                   inputElements(S, 0),
                   inputElements(S, 1),
                   nullptr,
-                  outputSignal(S, 0)};
+                  outputSignal(S, 0),
+                  StagedGravityConstants{}};
 
   switch (static_cast<GravityMethod>(cache->method)) {
     case GravityMethod::TaylorSeries: {
       const std::int32_t n = elementCount(S, 2);
+      if (n > 1) call.staged = prepareTaylorSeriesConstants(*cache, outputScale);
       if (n > 0) taylorSeriesOutputs(call, n);
       return;
     }
     case GravityMethod::CloseApproximation: {
       const std::int32_t n = elementCount(S, 3);
       call.longitudes = inputElements(S, 2);
+      if (n > 1) call.staged = prepareEllipsoidalConstants(*cache, call.e2, call.gm, outputScale);
       if (n > 0) closeApproximationOutputs(call, n);
       return;
     }
     case GravityMethod::Exact: {
       const std::int32_t n = elementCount(S, 3);
       call.longitudes = inputElements(S, 2);
+      if (n > 1) call.staged = prepareEllipsoidalConstants(*cache, call.e2, call.gm, outputScale);
       if (n > 0) exactOutputs(call, n);
       return;
     }

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "models/ellipsoidal_components.h"
 
@@ -37,7 +38,6 @@ int paddedCount(int n) { return (n + 1) & ~1; }
 
 // The inputs are read where the caller keeps them: element i of an n-element array, the spare
 // lane reading the last element again.
-double element(const double* p, int i, int n) { return p[i < n ? i : n - 1]; }
 Pair loadElements(const double* p, int i, int n) {
   return i + 1 < n ? loadUnaligned(p + i) : both(p[i]);
 }
@@ -74,15 +74,21 @@ struct ComponentBlock {
   alignas(16) Lane gammaBeta;
 };
 
+// The spare lane of an odd n gets the last element's values, so the library calls are made for
+// real elements only and the spare lane's arithmetic is that of an ordinary value.
+void fillSpareLane(int n, std::initializer_list<double*> lanes) {
+  if (n % 2 == 0) return;
+  for (double* lane : lanes) lane[n] = lane[n - 1];
+}
+
 void latitudeLongitudeStage(int n, const double* phi, const double* lambda, ComponentBlock& b) {
-  for (int i = 0; i < paddedCount(n); ++i) {
-    const double latitude = element(phi, i, n);
-    const double longitude = element(lambda, i, n);
-    b.sinPhi[i] = std::sin(latitude);
-    b.cosPhi[i] = std::cos(latitude);
-    b.sinLambda[i] = std::sin(longitude);
-    b.cosLambda[i] = std::cos(longitude);
+  for (int i = 0; i < n; ++i) {
+    b.sinPhi[i] = std::sin(phi[i]);
+    b.cosPhi[i] = std::cos(phi[i]);
+    b.sinLambda[i] = std::sin(lambda[i]);
+    b.cosLambda[i] = std::cos(lambda[i]);
   }
+  fillSpareLane(n, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
 }
 
 void geometryStage(const StagedGravityConstants& k, int n, const double* heights,
@@ -141,22 +147,26 @@ void geocentricLatitudeStage(const StagedGravityConstants& k, int count,
 // different functions and elements follow one another.
 void reducedLatitudeStage(int n, const double* phi, ComponentBlock& b, TurnBlock* turn) {
   alignas(16) Lane beta;
-  for (int i = 0; i < paddedCount(n); ++i) {
+  for (int i = 0; i < n; ++i) {
     beta[i] = std::atan(b.tanBeta[i]);
     b.alpha[i] = std::atan(b.tanAlpha[i]);
     if (turn != nullptr) turn->psi[i] = std::atan(turn->psi[i]);
   }
-  for (int i = 0; i < paddedCount(n); ++i) {
+  for (int i = 0; i < n; ++i) {
     b.sinBeta[i] = std::sin(beta[i]);
     b.cosBeta[i] = std::cos(beta[i]);
     if (turn != nullptr) {
       const double psi = turn->psi[i];
       turn->sinPsi[i] = std::sin(psi);
       turn->cosPsi[i] = std::cos(psi);
-      const double delta = element(phi, i, n) - psi;
+      const double delta = phi[i] - psi;
       turn->sinDelta[i] = std::sin(delta);
       turn->cosDelta[i] = std::cos(delta);
     }
+  }
+  fillSpareLane(n, {b.alpha, b.sinBeta, b.cosBeta});
+  if (turn != nullptr) {
+    fillSpareLane(n, {turn->sinPsi, turn->cosPsi, turn->sinDelta, turn->cosDelta});
   }
 }
 
@@ -215,34 +225,44 @@ void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
   componentStage(k, paddedCount(n), b);
 }
 
-// Somigliana's gravity on the ellipsoid carried to the height by the series, for two elements.
-inline Pair taylorSeries(const StagedGravityConstants& k, Pair h, Pair sinPhi) {
-  const Pair one = both(1.0);
-  const Pair two = both(2.0);
-  const Pair s2 = sinPhi * sinPhi;
+// One element (V = double) or two (V = Pair): the same formula either way.
+template <typename V>
+V splat(double x);
+template <>
+double splat<double>(double x) {
+  return x;
+}
+template <>
+Pair splat<Pair>(double x) {
+  return both(x);
+}
+inline double sqrt(double a) { return std::sqrt(a); }
+
+// Somigliana's gravity on the ellipsoid carried to the height by the series.
+template <typename V>
+V taylorSeries(const StagedGravityConstants& k, V h, V sinPhi) {
+  const V one = splat<V>(1.0);
+  const V two = splat<V>(2.0);
+  const V s2 = sinPhi * sinPhi;
   // γ0: the numerator first, then divided by the root.
-  const Pair gamma0 = (s2 * both(k.somiglianaConstant) + one) * both(k.equatorialGravity) /
-                      sqrt(one - s2 * both(k.eccentricitySquared));
-  const Pair t = (both(k.taylorLinearFactor) - two * (both(k.flattening) * s2)) /
-                 both(k.semiMajorAxis) * h;
-  const Pair g = (one - two * t) + (h * h * both(3.0)) / both(k.semiMajorAxisSquared);
-  return gamma0 * g * both(k.outputScale);
+  const V gamma0 = (s2 * splat<V>(k.somiglianaConstant) + one) * splat<V>(k.equatorialGravity) /
+                   sqrt(one - s2 * splat<V>(k.eccentricitySquared));
+  const V t = (splat<V>(k.taylorLinearFactor) - two * (splat<V>(k.flattening) * s2)) /
+              splat<V>(k.semiMajorAxis) * h;
+  const V g = (one - two * t) + (h * h * splat<V>(3.0)) / splat<V>(k.semiMajorAxisSquared);
+  return gamma0 * g * splat<V>(k.outputScale);
 }
 
 }  // namespace
 
-StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
-                                                     double gm, double outputScale) {
+StagedGravityConstants prepareTaylorSeriesConstants(const DataCache& cache, double outputScale) {
   const Wgs84Constants& c = *cache.constants;
   const double a = c.semiMajorAxis;
-  const double b = c.semiMinorAxis;
-  const double bigE = c.linearEccentricity;
   const double f = 1.0 / c.inverseFlattening;
-  const double m = (b / c.gm) * c.rotationRate * c.rotationRate * a * a;
+  const double m = (c.semiMinorAxis / c.gm) * c.rotationRate * c.rotationRate * a * a;
 
   StagedGravityConstants k{};
   k.outputScale = outputScale;
-
   k.equatorialGravity = c.equatorialGravity;
   k.somiglianaConstant = c.somiglianaConstant;
   k.eccentricitySquared = c.eccentricitySquared;
@@ -250,7 +270,20 @@ StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, dou
   k.flattening = f;
   k.taylorLinearFactor = (m + f) + 1.0;
   k.semiMajorAxisSquared = a * a;
+  return k;
+}
 
+StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, double e2, double gm,
+                                                   double outputScale) {
+  const Wgs84Constants& c = *cache.constants;
+  const double a = c.semiMajorAxis;
+  const double b = c.semiMinorAxis;
+  const double bigE = c.linearEccentricity;
+
+  StagedGravityConstants k{};
+  k.outputScale = outputScale;
+  k.eccentricitySquared = c.eccentricitySquared;
+  k.semiMajorAxis = a;
   k.e2 = e2;
   k.linearEccentricity = bigE;
   k.axisRatioSquared = c.axisRatio * c.axisRatio;
@@ -267,8 +300,19 @@ StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, dou
   k.aaOmegaOmega = a * a * k.rotationRate * k.rotationRate;
   k.gm = gm;
   k.centrifugal = cache.noCentrifugal == 0;
+  k.oneMinusFlattening = 1.0 - 1.0 / c.inverseFlattening;
+  return k;
+}
 
-  k.oneMinusFlattening = 1.0 - f;
+StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
+                                                     double gm, double outputScale) {
+  StagedGravityConstants k = prepareEllipsoidalConstants(cache, e2, gm, outputScale);
+  const StagedGravityConstants taylor = prepareTaylorSeriesConstants(cache, outputScale);
+  k.equatorialGravity = taylor.equatorialGravity;
+  k.somiglianaConstant = taylor.somiglianaConstant;
+  k.flattening = taylor.flattening;
+  k.taylorLinearFactor = taylor.taylorLinearFactor;
+  k.semiMajorAxisSquared = taylor.semiMajorAxisSquared;
   return k;
 }
 
@@ -295,9 +339,9 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
     }
     finish(whole - 2);
   }
-  if (whole < n) {  // an odd last element, paired with itself
+  if (whole < n) {  // an odd last element, on its own
     const double last = std::sin(phi[n - 1]);
-    gravity[n - 1] = _mm_cvtsd_f64(taylorSeries(k, both(h[n - 1]), both(last)).v);
+    gravity[n - 1] = taylorSeries(k, h[n - 1], last);
   }
 }
 

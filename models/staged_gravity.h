@@ -51,6 +51,12 @@ struct StagedGravityConstants {
 // constants and `outputScale`.
 StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
                                                      double gm, double outputScale);
+// Only what one kernel reads, for a call that has chosen its method: the Taylor series' fields,
+// or the ellipsoidal methods' (the close approximation and the exact method share them). The
+// other fields are left at 0.
+StagedGravityConstants prepareTaylorSeriesConstants(const DataCache& cache, double outputScale);
+StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, double e2, double gm,
+                                                   double outputScale);
 
 // Each kernel evaluates elements 0 to n − 1, 0 ≤ n ≤ kStageLength, of contiguous arrays:
 // heights h (m), geodetic latitudes phi (radians) and longitudes lambda (radians), as they stand

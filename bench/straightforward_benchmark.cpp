@@ -1,0 +1,55 @@
+// BM_Straightforward/<method>/1024: the models' per-element functions called one element after
+// another on points already converted and in range: the gravity arithmetic of the straightforward
+// loop, without its conversions, range checks and ACTION reads. The engine-call overhead in the
+// summary is measured against one element of it.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/bench_inputs.h"
+#include "models/ellipsoidal_gravity.h"
+#include "models/taylor_series.h"
+
+namespace ellipsofield::bench {
+namespace {
+
+template <typename Method>
+void runStraightforward(benchmark::State& state, Method method) {
+  Model model;
+  makeModel(model);
+  const Points points = makePoints(static_cast<std::size_t>(state.range(0)));
+  std::vector<double> out(points.h.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i] = method(model, points.h[i], points.phi[i], points.lambda[i]);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+}
+
+void BM_StraightforwardTaylor(benchmark::State& state) {
+  runStraightforward(state, [](const Model& m, double h, double phi, double) {
+    return taylorSeriesGravity(h, phi, m.constants, m.outputScale);
+  });
+}
+
+void BM_StraightforwardClose(benchmark::State& state) {
+  runStraightforward(state, [](const Model& m, double h, double phi, double lambda) {
+    return closeApproximationGravity(h, phi, lambda, m.cache, m.e2, m.gm, m.outputScale);
+  });
+}
+
+void BM_StraightforwardExact(benchmark::State& state) {
+  runStraightforward(state, [](const Model& m, double h, double phi, double lambda) {
+    return exactGravity(h, phi, lambda, m.cache, m.e2, m.gm, m.outputScale);
+  });
+}
+
+BENCHMARK(BM_StraightforwardTaylor)->Name("BM_Straightforward/taylor")->Arg(kNarrowWidth);
+BENCHMARK(BM_StraightforwardClose)->Name("BM_Straightforward/close")->Arg(kNarrowWidth);
+BENCHMARK(BM_StraightforwardExact)->Name("BM_Straightforward/exact")->Arg(kNarrowWidth);
+
+}  // namespace
+}  // namespace ellipsofield::bench
