@@ -22,16 +22,22 @@ const char* formatted(char* text, const char* format, double value, bool measure
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+    if (run.error_occurred) continue;
+    // Each repetition, or the median of them where only the aggregates are reported.
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.run_type != Run::RT_Iteration && !median) continue;
     const auto rate = run.counters.find("items_per_second");
     if (rate == run.counters.end() || !(rate->second.value > 0.0)) continue;
     std::string name = run.run_name.function_name;
     if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-    samples_[name].push_back(1e9 / rate->second.value);
+    (median ? medians_ : samples_)[name].push_back(1e9 / rate->second.value);
   }
 }
 
 double SummaryReporter::nanosecondsPerElement(const std::string& name) const {
+  if (const auto median = medians_.find(name); median != medians_.end()) {
+    return median->second.front();
+  }
   const auto found = samples_.find(name);
   if (found == samples_.end() || found->second.empty()) return -1.0;
   std::vector<double> sorted = found->second;

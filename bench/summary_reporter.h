@@ -14,6 +14,9 @@ namespace ellipsofield::bench {
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, so that a report sent to a file reads as plain text.
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
   void ReportRuns(const std::vector<Run>& runs) override;
 
   // Prints the table from the runs reported so far; a figure whose benchmark did not run (a
@@ -21,11 +24,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void printSummary(std::ostream& out) const;
 
  private:
-  // Nanoseconds per element (per call for the engine call) of `name`, e.g. "BM_Outputs/close/1024":
-  // the median over its repetitions, or a negative value when it did not run.
+  // Nanoseconds per element (per call for the engine call) of `name`, e.g.
+  // "BM_Outputs/close/1024": the median over its repetitions, or a negative value when it did
+  // not run.
   double nanosecondsPerElement(const std::string& name) const;
 
-  std::map<std::string, std::vector<double>> samples_;
+  std::map<std::string, std::vector<double>> samples_;  // one per repetition
+  std::map<std::string, std::vector<double>> medians_;  // the median aggregate, when reported
 };
 
 }  // namespace ellipsofield::bench

@@ -83,10 +83,13 @@ void fillSpareLane(int n, std::initializer_list<double*> lanes) {
 
 void latitudeLongitudeStage(int n, const double* phi, const double* lambda, ComponentBlock& b) {
   for (int i = 0; i < n; ++i) {
-    b.sinPhi[i] = std::sin(phi[i]);
-    b.cosPhi[i] = std::cos(phi[i]);
-    b.sinLambda[i] = std::sin(lambda[i]);
-    b.cosLambda[i] = std::cos(lambda[i]);
+    // Read once each, so that the sine and cosine of one angle come from one sincos call.
+    const double latitude = phi[i];
+    const double longitude = lambda[i];
+    b.sinPhi[i] = std::sin(latitude);
+    b.cosPhi[i] = std::cos(latitude);
+    b.sinLambda[i] = std::sin(longitude);
+    b.cosLambda[i] = std::cos(longitude);
   }
   fillSpareLane(n, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
 }
@@ -153,8 +156,9 @@ void reducedLatitudeStage(int n, const double* phi, ComponentBlock& b, TurnBlock
     if (turn != nullptr) turn->psi[i] = std::atan(turn->psi[i]);
   }
   for (int i = 0; i < n; ++i) {
-    b.sinBeta[i] = std::sin(beta[i]);
-    b.cosBeta[i] = std::cos(beta[i]);
+    const double reducedLatitude = beta[i];
+    b.sinBeta[i] = std::sin(reducedLatitude);
+    b.cosBeta[i] = std::cos(reducedLatitude);
     if (turn != nullptr) {
       const double psi = turn->psi[i];
       turn->sinPsi[i] = std::sin(psi);
