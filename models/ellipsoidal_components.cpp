@@ -13,7 +13,8 @@ constexpr double kPrecessionRate = 7.086e-12;         // rad/s
 constexpr double kPrecessionRatePerCentury = 4.3e-15;  // rad/s per Julian century
 constexpr double kOneSixth = 0.16666666666666666;
 
-// ωr: the fixed rate, or that of a precessing frame at the cache's date.
+}  // namespace
+
 double rotationRateInUse(const DataCache& cache) {
   if (cache.precessing == 0) {
     return cache.constants->rotationRate;
@@ -22,8 +23,6 @@ double rotationRateInUse(const DataCache& cache) {
   return (centuries * kPrecessionRatePerCentury + cache.constants->precessingRotationRateBase) +
          kPrecessionRate;
 }
-
-}  // namespace
 
 double julianDate(const DataCache& cache) {
   double year = cache.year;

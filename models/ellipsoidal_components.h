@@ -8,6 +8,9 @@ namespace ellipsofield {
 // Julian date of the cache's day, month and year (noon of a whole-numbered day).
 double julianDate(const DataCache& cache);
 
+// ωr (rad/s): the fixed rotation rate, or that of a precessing frame at the cache's date.
+double rotationRateInUse(const DataCache& cache);
+
 // The two non-zero components of the normal gravity vector and the point's geometry:
 // γu along the outward normal of the confocal ellipsoid (m/s², negative), γβ along increasing β
 // (towards the north, m/s²), cos β and sin β of the reduced latitude β, u the semi-minor axis of

@@ -294,13 +294,7 @@ StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, doubl
   k.inverseE = 1.0 / bigE;
   k.inverseE2 = 1.0 / e2;
   k.q0 = (std::atan(bigE / b) * (b * b * k.inverseE2 * 3.0 + 1.0) - k.inverseE * b * 3.0) * 0.5;
-  if (cache.precessing == 0) {
-    k.rotationRate = c.rotationRate;
-  } else {
-    // T: Julian centuries since J2000.0, the factor being the double nearest 1/36525.
-    const double t = (julianDate(cache) - 2451545.0) * 2.7378507871321012e-05;
-    k.rotationRate = (t * 4.3e-15 + c.precessingRotationRateBase) + 7.086e-12;
-  }
+  k.rotationRate = rotationRateInUse(cache);
   k.aaOmegaOmega = a * a * k.rotationRate * k.rotationRate;
   k.gm = gm;
   k.centrifugal = cache.noCentrifugal == 0;
