@@ -220,6 +220,17 @@ std::int32_t elementCount(BlockInstance* S, std::int32_t inputCount) {
   return n;
 }
 
+// The two ellipsoidal methods read the longitude input too and share their per-call constants.
+void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&, std::int32_t)) {
+  const std::int32_t n = elementCount(call.S, 3);
+  call.longitudes = inputElements(call.S, 2);
+  if (n > 1) {
+    call.staged =
+        prepareEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale);
+  }
+  if (n > 0) outputs(call, n);
+}
+
 }  // namespace
 
 void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
@@ -248,20 +259,12 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
       if (n > 0) taylorSeriesOutputs(call, n);
       return;
     }
-    case GravityMethod::CloseApproximation: {
-      const std::int32_t n = elementCount(S, 3);
-      call.longitudes = inputElements(S, 2);
-      if (n > 1) call.staged = prepareEllipsoidalConstants(*cache, call.e2, call.gm, outputScale);
-      if (n > 0) closeApproximationOutputs(call, n);
+    case GravityMethod::CloseApproximation:
+      ellipsoidalOutputs(call, closeApproximationOutputs);
       return;
-    }
-    case GravityMethod::Exact: {
-      const std::int32_t n = elementCount(S, 3);
-      call.longitudes = inputElements(S, 2);
-      if (n > 1) call.staged = prepareEllipsoidalConstants(*cache, call.e2, call.gm, outputScale);
-      if (n > 0) exactOutputs(call, n);
+    case GravityMethod::Exact:
+      ellipsoidalOutputs(call, exactOutputs);
       return;
-    }
   }
   // Validation keeps any other method out; nothing is written.
 }
