@@ -1,6 +1,5 @@
 #include "block/dialog_parameters.h"
 
-#include <limits>
 
 #include "block/integer_value.h"
 #include "host/host_interface.h"
@@ -84,16 +83,6 @@ constexpr ParameterCheck kChecks[] = {
 };
 
 }  // namespace
-
-double parameterValue(const BlockInstance* S, std::int32_t k) {
-  const mxArray* array = param(S, k);
-  if (array == nullptr) return std::numeric_limits<double>::quiet_NaN();
-  return mxGetScalar(array);
-}
-
-std::int32_t parameterCode(const BlockInstance* S, std::int32_t k) {
-  return integerValue(parameterValue(S, k));
-}
 
 void mdlCheckParameters(BlockInstance* S) {
   for (const ParameterCheck& check : kChecks) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
-#include "host/block_record.h"
+#include "block/integer_value.h"
+#include "host/host_interface.h"
 
 namespace ellipsofield {
 
@@ -22,9 +24,16 @@ enum DialogParameter : std::int32_t {
 };
 
 // The first element of parameter k as the host holds it now; NaN for a missing parameter.
-double parameterValue(const BlockInstance* S, std::int32_t k);
+// Inline, like parameterCode, because ACTION is read through them once per element.
+inline double parameterValue(const BlockInstance* S, std::int32_t k) {
+  const mxArray* array = param(S, k);
+  if (array == nullptr) return std::numeric_limits<double>::quiet_NaN();
+  return mxGetScalar(array);
+}
 // parameterValue through the one conversion to a signed 32-bit integer.
-std::int32_t parameterCode(const BlockInstance* S, std::int32_t k);
+inline std::int32_t parameterCode(const BlockInstance* S, std::int32_t k) {
+  return integerValue(parameterValue(S, k));
+}
 
 // Validates the nine parameters in check order; the first failure sets the error status to
 // that parameter's message. Leaves the status untouched when all pass.

@@ -102,6 +102,35 @@ struct CheckedChunk {
   alignas(16) double lambda[kStageLength];
 };
 
+// Buffers elements from place `from` of the chunk at `base` onwards for as long as each lies
+// where no check can act: a height that is not negative and, while the height-limit report is
+// still due, not above the limit; |φ| ≤ π/2; |λ| ≤ π when the method reads it. For such an
+// element the whole check sequence comes down to the height-limit check's read of ACTION, which
+// is made here. Returns the place of the first element that needs the checks, or `count`.
+template <bool kReadsLongitude, bool kHasHeightLimit>
+int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, int count,
+                          CheckedChunk& chunk) {
+  const bool limitDue = kHasHeightLimit && call.cache.heightLimitWarned == 0;
+  // Nothing between the reads calls back into the host, so ACTION's array stays the same.
+  const mxArray* action = kHasHeightLimit ? param(call.S, ACTION) : nullptr;
+  for (int j = from; j < count; ++j) {
+    const std::int32_t i = base + j;
+    const double h = call.heightScale * *call.heights[i];
+    const double phi = *call.latitudes[i] * kRadiansPerDegree;
+    const double lambda = kReadsLongitude ? *call.longitudes[i] * kRadiansPerDegree : 0.0;
+    // One branch per element: the tests are combined without short-circuit.
+    if ((h < 0.0) | (std::fabs(phi) > kHalfPi) | (std::fabs(lambda) > kPi) |
+        (limitDue & (h > kHeightLimit))) {
+      return j;
+    }
+    chunk.h[j] = h;
+    chunk.phi[j] = phi;
+    if constexpr (kReadsLongitude) chunk.lambda[j] = lambda;
+    if (action != nullptr) static_cast<void>(mxGetScalar(action));
+  }
+  return count;
+}
+
 // The gravity of the first `count` buffered elements, written to gravity[0..count−1]. A lone
 // element has nothing to be interleaved with: the per-element method gives it the same bits
 // without the staged set-up.
@@ -142,16 +171,18 @@ int chunkLength(std::int32_t base, std::int32_t n) {
 }
 
 // The element sequence of one method over the call's elements, a chunk at a time.
-// `checkElement(i, j)` runs element i's conversions and checks and buffers it at place j of
-// the chunk; it returns false when the height limit ends the call at element i.
-// `gravities(count, gravity)` writes the gravity of the first `count` buffered elements.
-template <typename CheckElement, typename Gravities>
-void chunkedOutputs(const OutputCall& call, std::int32_t n, CheckElement checkElement,
-                    Gravities gravities) {
+// `bufferInRange(base, from, count)` buffers the run of elements from place `from` that need no
+// check and returns where it ends; `checkElement(i, j)` runs element i's conversions and checks
+// and buffers it at place j of the chunk, returning false when the height limit ends the call
+// at element i. `gravities(count, gravity)` writes the gravity of the first `count` buffered
+// elements.
+template <typename BufferInRange, typename CheckElement, typename Gravities>
+void chunkedOutputs(const OutputCall& call, std::int32_t n, BufferInRange bufferInRange,
+                    CheckElement checkElement, Gravities gravities) {
   for (std::int32_t base = 0; base < n; base += kStageLength) {
     const int count = chunkLength(base, n);
     double* gravity = call.gravity + base;
-    for (int j = 0; j < count; ++j) {
+    for (int j = bufferInRange(base, 0, count); j < count; j = bufferInRange(base, j + 1, count)) {
       if (!checkElement(base + j, j)) {
         // Element base + j and every later one stay as they were.
         gravities(j, gravity);
@@ -167,6 +198,9 @@ void taylorSeriesOutputs(const OutputCall& call, std::int32_t n) {
   CheckedChunk chunk;
   chunkedOutputs(
       call, n,
+      [&](std::int32_t base, int from, int count) {
+        return bufferElementsInRange<false, true>(call, base, from, count, chunk);
+      },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);
         if (heightLimitStops(call, element.h, kTaylorHeightLimitWarning)) return false;
@@ -181,6 +215,9 @@ void closeApproximationOutputs(const OutputCall& call, std::int32_t n) {
   CheckedChunk chunk;
   chunkedOutputs(
       call, n,
+      [&](std::int32_t base, int from, int count) {
+        return bufferElementsInRange<true, true>(call, base, from, count, chunk);
+      },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);
         const double lambda = checkedLongitude(call, i, element);
@@ -197,11 +234,15 @@ void closeApproximationOutputs(const OutputCall& call, std::int32_t n) {
       });
 }
 
-// The exact method holds at any height: no height limit, so no element ends the call.
+// The exact method holds at any height: no height limit, so no element ends the call, and
+// ACTION is read only by a range check that acts.
 void exactOutputs(const OutputCall& call, std::int32_t n) {
   CheckedChunk chunk;
   chunkedOutputs(
       call, n,
+      [&](std::int32_t base, int from, int count) {
+        return bufferElementsInRange<true, false>(call, base, from, count, chunk);
+      },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);
         chunk.lambda[j] = checkedLongitude(call, i, element);

@@ -46,8 +46,6 @@ void report(BlockInstance* S, std::int32_t& warned, const char* warning, const c
 
 }  // namespace
 
-std::int32_t currentAction(const BlockInstance* S) { return parameterCode(S, ACTION); }
-
 void warnWithBlockPath(BlockInstance* S, const char* message) {
   const char* path = blockPath(S);
   if (path == nullptr) {

@@ -2,13 +2,14 @@
 // ±90° and longitudes beyond ±180° are wrapped, and ACTION decides whether each is reported.
 #pragma once
 
+#include "block/dialog_parameters.h"
 #include "host/block_record.h"
 #include "models/data_cache.h"
 
 namespace ellipsofield {
 
 // The current ACTION, read afresh through the host: 2 Warning, 3 Error, anything else none.
-std::int32_t currentAction(const BlockInstance* S);
+inline std::int32_t currentAction(const BlockInstance* S) { return parameterCode(S, ACTION); }
 
 // Issues `message` as a host warning, as "block '<path>': <message>" when the block has a path.
 void warnWithBlockPath(BlockInstance* S, const char* message);

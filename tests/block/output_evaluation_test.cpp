@@ -206,6 +206,51 @@ TEST(RangeErrors, DoNotStopTheLoopAndTheLastOneStands) {
   EXPECT_STREQ(block.status(), kLatitudeError);
 }
 
+// Elements that need no check are taken in runs; the ones between the runs must still be
+// reported in element order, wherever they fall in a call of several chunks.
+TEST(RangeReports, KeepElementOrderAcrossLongCalls) {
+  const char* const kLatitudeWarning =
+      "Absolute latitude value exceeds 90 degrees, wrapping latitude value within -90 degrees "
+      "and 90 degrees, and continuing";
+  const char* const kAdjustWarning =
+      "Adjusting longitude value, for wrapped latitude value, and continuing";
+  constexpr int kWidth = 200;
+  std::vector<double> heights(kWidth, 100), latitudes(kWidth, 30), longitudes(kWidth, 10);
+  heights[3] = -1;      // first chunk
+  latitudes[64] = 100;  // first element of the second chunk
+  heights[130] = 30000;
+  heights[199] = -5;  // already warned: nothing more
+
+  OutputBlock block(method(2, kWarning));
+  block.connect(heights, latitudes, longitudes);
+  const std::vector<double> out = block.compute();
+  EXPECT_EQ(block.warnings(),
+            (std::vector<std::string>{withPath(kNegativeHeight), withPath(kLatitudeWarning),
+                                      withPath(kAdjustWarning), withPath(kCloseWarning)}));
+  EXPECT_EQ(block.status(), nullptr);
+  for (int i = 0; i < kWidth; ++i) ASSERT_NE(out[i], kPrevious) << "element " << i;
+
+  // With Error, each range error is set again and the last one before the stop stands until
+  // the height limit replaces it; nothing from the stop on is written.
+  OutputBlock failing(method(1, kError));
+  std::vector<double> h(kWidth, 100), lat(kWidth, 30);
+  h[10] = -1;
+  lat[70] = 100;
+  h[150] = 25000;
+  lat[160] = 100;
+  failing.connect(h, lat);
+  std::vector<double> stopped = failing.compute();
+  EXPECT_STREQ(failing.status(), kHeightError);
+  for (int i = 0; i < 150; ++i) ASSERT_NE(stopped[i], kPrevious) << "element " << i;
+  for (int i = 150; i < kWidth; ++i) ASSERT_EQ(stopped[i], kPrevious) << "element " << i;
+
+  failing.clearStatus();
+  h[150] = 100;
+  failing.connect(h, lat);
+  failing.compute();
+  EXPECT_STREQ(failing.status(), kLatitudeError);  // element 160, the last report
+}
+
 TEST(HeightLimit, NoneOfItForExactOrActionNone) {
   struct Case {
     const char* label;
