@@ -1,11 +1,11 @@
 // BM_Floor/<method>: only the standard-library calls that each method makes per element and
-// cannot avoid, on the arguments it would give them. The staged kernels are measured against it.
+// cannot avoid, on the arguments it would give them. The outputs callback is measured against it.
 //   taylor: sin φ and one square root;
 //   close:  sin and cos of φ, of λ and of β, five square roots and two arc tangents (β and α);
 //   exact:  the same, plus the arc tangent of ψ and sin and cos of ψ and of δ.
-// This file is built twice. As BM_Floor the compiler fuses the sine and cosine of one angle into
-// one sincos call, as it does in the block's code; as BM_FloorSeparate (built with
-// -fno-builtin-sin -fno-builtin-cos) every sine and cosine is a call of its own.
+// This file is built twice. As BM_Floor (built with -fno-builtin-sin -fno-builtin-cos) every
+// sine and cosine is a call of its own; as BM_FloorFused the compiler fuses the sine and cosine
+// of one angle into one sincos call, as it does in the block's code.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

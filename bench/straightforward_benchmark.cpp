@@ -1,7 +1,7 @@
-// BM_Straightforward/<method>/1024: the models' per-element functions called one element after
+// BM_Straightforward/<method>/<width>: the models' per-element functions called one element after
 // another on points already converted and in range: the gravity arithmetic of the straightforward
 // loop, without its conversions, range checks and ACTION reads. The engine-call overhead in the
-// summary is measured against one element of it.
+// summary is measured against one element of it, alone (width 1) and among others (1024).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -47,9 +47,18 @@ void BM_StraightforwardExact(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_StraightforwardTaylor)->Name("BM_Straightforward/taylor")->Arg(kNarrowWidth);
-BENCHMARK(BM_StraightforwardClose)->Name("BM_Straightforward/close")->Arg(kNarrowWidth);
-BENCHMARK(BM_StraightforwardExact)->Name("BM_Straightforward/exact")->Arg(kNarrowWidth);
+BENCHMARK(BM_StraightforwardTaylor)
+    ->Name("BM_Straightforward/taylor")
+    ->Arg(1)
+    ->Arg(kNarrowWidth);
+BENCHMARK(BM_StraightforwardClose)
+    ->Name("BM_Straightforward/close")
+    ->Arg(1)
+    ->Arg(kNarrowWidth);
+BENCHMARK(BM_StraightforwardExact)
+    ->Name("BM_Straightforward/exact")
+    ->Arg(1)
+    ->Arg(kNarrowWidth);
 
 }  // namespace
 }  // namespace ellipsofield::bench

@@ -48,32 +48,32 @@ double SummaryReporter::nanosecondsPerElement(const std::string& name) const {
 
 void SummaryReporter::printSummary(std::ostream& out) const {
   char line[256];
-  char a[32], b[32], c[32], d[32], e[32], f[32], g[32];
+  char a[32], b[32], c[32], d[32], e[32], f[32];
   const double peer = nanosecondsPerElement("BM_Peer/geographiclib");
   std::snprintf(line, sizeof line, "\nGeographicLib (BM_Peer/geographiclib): %s ns per point\n",
                 formatted(a, "%.1f", peer, peer > 0));
   out << line;
   out << "\nOutputs callback, ns per element (CPU time; median where repeated).\n"
-         "floor = the method's unavoidable library calls with sin/cos of one angle fused into\n"
-         "one sincos call (BM_Floor); separate = every sin and cos its own call\n"
-         "(BM_FloorSeparate). peer = GeographicLib's ns per point / the callback's.\n\n";
+         "floor = the method's unavoidable library calls, every sin and cos its own call\n"
+         "(BM_Floor); fused = the same with sin/cos of one angle fused into one sincos call\n"
+         "(BM_FloorFused). peer = GeographicLib's ns per point / the callback's.\n\n";
   std::snprintf(line, sizeof line, "%-16s %8s %10s %10s %8s %10s %8s %8s\n", "method", "width",
-                "outputs", "floor", "ratio", "separate", "ratio", "peer");
+                "outputs", "floor", "ratio", "fused", "ratio", "peer");
   out << line;
 
   const auto row = [&](const std::string& label, const std::string& method, int width,
                        const std::string& benchmark) {
     const std::string suffix = "/" + method + "/" + std::to_string(width);
     const double outputs = nanosecondsPerElement(benchmark + suffix);
-    const double fused = nanosecondsPerElement("BM_Floor" + suffix);
-    const double separate = nanosecondsPerElement("BM_FloorSeparate" + suffix);
+    const double floor = nanosecondsPerElement("BM_Floor" + suffix);
+    const double fused = nanosecondsPerElement("BM_FloorFused" + suffix);
     const bool measured = outputs > 0;
     std::snprintf(line, sizeof line, "%-16s %8d %10s %10s %8s %10s %8s %8s\n", label.c_str(),
                   width, formatted(a, "%.2f", outputs, measured),
-                  formatted(b, "%.2f", fused, fused > 0),
-                  formatted(c, "%.3f", outputs / fused, measured && fused > 0),
-                  formatted(d, "%.2f", separate, separate > 0),
-                  formatted(e, "%.3f", outputs / separate, measured && separate > 0),
+                  formatted(b, "%.2f", floor, floor > 0),
+                  formatted(c, "%.3f", outputs / floor, measured && floor > 0),
+                  formatted(d, "%.2f", fused, fused > 0),
+                  formatted(e, "%.3f", outputs / fused, measured && fused > 0),
                   formatted(f, "%.2fx", peer / outputs, measured && peer > 0));
     out << line;
   };
@@ -83,20 +83,22 @@ void SummaryReporter::printSummary(std::ostream& out) const {
   }
 
   out << "\nWidth-1 engine call (flag 104 through mexFunction) against one element of the\n"
-         "straightforward loop (BM_Straightforward/<method>/1024), ns.\n\n";
-  std::snprintf(line, sizeof line, "%-16s %12s %12s %12s %8s\n", "method", "engine call",
-                "element", "difference", "ratio");
+         "straightforward loop (BM_Straightforward/<method>/<width>), ns: at width 1 the\n"
+         "element stands alone as in the call; at width 1024 it overlaps its neighbours.\n\n";
+  std::snprintf(line, sizeof line, "%-10s %12s %10s %12s %10s %12s\n", "method", "engine call",
+                "element 1", "difference", "elem 1024", "difference");
   out << line;
   for (const char* method : kMethods) {
     const double call = nanosecondsPerElement(std::string("BM_EngineCall/") + method);
-    const double element = nanosecondsPerElement(std::string("BM_Straightforward/") + method +
-                                                 "/" + std::to_string(kNarrowWidth));
-    const bool both = call > 0 && element > 0;
-    std::snprintf(line, sizeof line, "%-16s %12s %12s %12s %8s\n", method,
+    const std::string element = std::string("BM_Straightforward/") + method + "/";
+    const double alone = nanosecondsPerElement(element + "1");
+    const double among = nanosecondsPerElement(element + std::to_string(kNarrowWidth));
+    std::snprintf(line, sizeof line, "%-10s %12s %10s %12s %10s %12s\n", method,
                   formatted(a, "%.2f", call, call > 0),
-                  formatted(b, "%.2f", element, element > 0),
-                  formatted(c, "%+.2f", call - element, both),
-                  formatted(g, "%.3f", call / element, both));
+                  formatted(b, "%.2f", alone, alone > 0),
+                  formatted(c, "%+.2f", call - alone, call > 0 && alone > 0),
+                  formatted(d, "%.2f", among, among > 0),
+                  formatted(e, "%+.2f", call - among, call > 0 && among > 0));
     out << line;
   }
 }
