@@ -383,6 +383,57 @@ INSTANTIATE_TEST_SUITE_P(AllSettings, StagedKernelsTest,
                                             ::testing::Values(0, 1)),
                          paramName);
 
+// Angles that no call order may lose or duplicate: non-finite values, signed zeros, huge values
+// and values beyond ±π/2 and ±π, among ordinary angles.
+const double kAnglesOfEveryMagnitude[] = {kNaN,   0.3,   kInf,   -kInf, -1.2, 0.0,  -0.0,
+                                          1.5,   1e300, -1e300, 2.0,   -2.0, 4.0,  -4.0,
+                                          -0.7,  1e-300, 3.0,   -3.1,  kNaN, 7.5,  -1e10};
+
+// Every element of a block mixing those angles, at short, odd and full block lengths and with
+// each angle at each place in turn, has the bits of its own per-element result: each element is
+// computed once, in its own slot, whatever order the kernel makes its calls in.
+TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
+  struct LengthCase {
+    const char* label;
+    int n;
+  };
+  static const LengthCase kLengths[] = {
+      {"OneElement", 1}, {"OnePair", 2}, {"OddLast", kStageLength - 1}, {"Full", kStageLength}};
+  constexpr int kAngleCount = sizeof kAnglesOfEveryMagnitude / sizeof kAnglesOfEveryMagnitude[0];
+  Context c{};
+  c.constants = kStored;
+  c.cache.constants = &c.constants;
+  c.outputScale = 1.0;
+  c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
+  c.gm = c.constants.gm;
+  c.staged = ellipsofield::prepareStagedGravityConstants(c.cache, c.e2, c.gm, c.outputScale);
+  const double untouched = -12345.0;
+
+  for (const MethodCase& method : kMethods) {
+    for (const LengthCase& length : kLengths) {
+      for (int shift = 0; shift < kAngleCount; ++shift) {
+        SCOPED_TRACE(std::string(method.label) + " " + length.label + " shift " +
+                     std::to_string(shift));
+        std::vector<double> h, phi, lambda;
+        for (int i = 0; i < length.n; ++i) {
+          h.push_back(1000.0 * i - 500.0);  // a different result for every element
+          phi.push_back(kAnglesOfEveryMagnitude[(i + shift) % kAngleCount]);
+          lambda.push_back(kAnglesOfEveryMagnitude[(5 * i + shift + 3) % kAngleCount]);
+        }
+        double out[kStageLength];
+        std::fill(out, out + kStageLength, untouched);
+        method.kernel(c.staged, length.n, h.data(), phi.data(), lambda.data(), out);
+        for (int i = 0; i < length.n; ++i) {
+          const double expected = method.transcription(c, h[i], phi[i], lambda[i]);
+          EXPECT_TRUE(sameBits(expected, out[i]))
+              << describe("element", h[i], phi[i], lambda[i], expected, out[i]);
+        }
+        for (int i = length.n; i < kStageLength; ++i) EXPECT_EQ(bitsOf(out[i]), bitsOf(untouched));
+      }
+    }
+  }
+}
+
 // The contract the outputs callback leans on: a batch of none writes nothing, and the result may
 // be written over one of the inputs.
 TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
