@@ -1,5 +1,6 @@
 // BM_Staged/<method>/<width>: the staged kernels over a whole signal, in blocks of kStageLength,
-// with the per-call constants formed once per pass as the outputs callback forms them.
+// with the per-call constants formed once per pass as the outputs callback forms them, calls
+// grouped by magnitude where the callback would group them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,8 +20,9 @@ void runStaged(benchmark::State& state, Kernel kernel) {
   const int width = static_cast<int>(points.h.size());
   std::vector<double> out(points.h.size());
   for (auto _ : state) {
-    const StagedGravityConstants k =
+    StagedGravityConstants k =
         prepareStagedGravityConstants(model.cache, model.e2, model.gm, model.outputScale);
+    k.groupCallsByMagnitude = width > kGroupedCallsAboveWidth;
     for (int start = 0; start < width; start += kStageLength) {
       const int n = std::min(kStageLength, width - start);
       kernel(k, n, &points.h[start], &points.phi[start], &points.lambda[start], &out[start]);

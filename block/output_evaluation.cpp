@@ -46,6 +46,7 @@ struct OutputCall {
   const double* const* latitudes;
   const double* const* longitudes;  // read by the ellipsoidal methods only
   double* gravity;
+  std::int32_t n;
   // What the staged formulas of the chosen method take as constant for the call; formed only
   // when the call has more than one element to stage.
   StagedGravityConstants staged;
@@ -113,8 +114,14 @@ int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, i
   const bool limitDue = kHasHeightLimit && call.cache.heightLimitWarned == 0;
   // Nothing between the reads calls back into the host, so ACTION's array stays the same.
   const mxArray* action = kHasHeightLimit ? param(call.S, ACTION) : nullptr;
+  const int ahead = static_cast<int>(std::min<std::int32_t>(kStageLength, call.n - base - count));
   for (int j = from; j < count; ++j) {
     const std::int32_t i = base + j;
+    if (j < ahead) {
+      __builtin_prefetch(call.heights[i + kStageLength]);
+      __builtin_prefetch(call.latitudes[i + kStageLength]);
+      if constexpr (kReadsLongitude) __builtin_prefetch(call.longitudes[i + kStageLength]);
+    }
     const double h = call.heightScale * *call.heights[i];
     const double phi = *call.latitudes[i] * kRadiansPerDegree;
     const double lambda = kReadsLongitude ? *call.longitudes[i] * kRadiansPerDegree : 0.0;
@@ -264,10 +271,12 @@ std::int32_t elementCount(BlockInstance* S, std::int32_t inputCount) {
 // The two ellipsoidal methods read the longitude input too and share their per-call constants.
 void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&, std::int32_t)) {
   const std::int32_t n = elementCount(call.S, 3);
+  call.n = n;
   call.longitudes = inputElements(call.S, 2);
   if (n > 1) {
     call.staged =
         prepareEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale);
+    call.staged.groupCallsByMagnitude = n > kGroupedCallsAboveWidth;
   }
   if (n > 0) outputs(call, n);
 }
@@ -291,11 +300,13 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
                   inputElements(S, 1),
                   nullptr,
                   outputSignal(S, 0),
+                  0,
                   StagedGravityConstants{}};
 
   switch (static_cast<GravityMethod>(cache->method)) {
     case GravityMethod::TaylorSeries: {
       const std::int32_t n = elementCount(S, 2);
+      call.n = n;
       if (n > 1) call.staged = prepareTaylorSeriesConstants(*cache, outputScale);
       if (n > 0) taylorSeriesOutputs(call, n);
       return;

@@ -81,15 +81,79 @@ void fillSpareLane(int n, std::initializer_list<double*> lanes) {
   for (double* lane : lanes) lane[n] = lane[n - 1];
 }
 
-void latitudeLongitudeStage(int n, const double* phi, const double* lambda, ComponentBlock& b) {
+// The order in which a block's library calls on one angle are made: the element indices in index
+// order, or grouped by the angle's magnitude into kMagnitudeRanges ranges, in index order within
+// a range. The library's sine, cosine and arc tangent branch on their argument's magnitude, so
+// calls made range by range take the same branches in runs that the predictor follows, where
+// calls in index order take them at random. The order changes no bit: each call is a pure
+// function of its argument and its result is stored in its own element's slot.
+using CallOrder = unsigned char[kStageLength];
+
+constexpr struct IndexOrder {
+  CallOrder order;
+  constexpr IndexOrder() : order() {
+    for (int i = 0; i < kStageLength; ++i) order[i] = static_cast<unsigned char>(i);
+  }
+} kIndexOrder;
+
+constexpr int kMagnitudeRanges = 16;
+
+// Element i's range goes into byte `range` of a count by subtracting the 16 bytes read at
+// kRangeMarker + 15 − range: all zero but one 0xff, at byte `range`.
+alignas(16) constexpr unsigned char kRangeMarker[31] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+__m128i rangeMarker(int range) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRangeMarker + 15 - range));
+}
+
+// A counting sort of elements 0..n−1 by range, |angle| × rangesPerRadian cut to a whole number.
+// The counts stay in one register, a byte per range, so no element waits on the count of the one
+// before it through memory. Any double gets a range in 0..15: the minimum with 15 is taken
+// before the conversion, and minpd gives 15 for a NaN as well.
+void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallOrder order) {
+  alignas(16) int range[kStageLength];
+  const Pair perRadian = both(rangesPerRadian);
+  const __m128d lastRange = _mm_set1_pd(kMagnitudeRanges - 1);
+  for (int i = 0; i < paddedCount(n); i += 2) {
+    const Pair magnitude = {_mm_andnot_pd(_mm_set1_pd(-0.0), loadElements(angle, i, n).v)};
+    const __m128d scaled = _mm_min_pd((magnitude * perRadian).v, lastRange);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(range + i), _mm_cvttpd_epi32(scaled));
+  }
+  __m128i count = _mm_setzero_si128();
+  for (int i = 0; i < n; ++i) count = _mm_sub_epi8(count, rangeMarker(range[i]));
+  // Each range's first place: the counts of the ranges below it, summed byte by byte.
+  __m128i next = _mm_slli_si128(count, 1);
+  next = _mm_add_epi8(next, _mm_slli_si128(next, 1));
+  next = _mm_add_epi8(next, _mm_slli_si128(next, 2));
+  next = _mm_add_epi8(next, _mm_slli_si128(next, 4));
+  next = _mm_add_epi8(next, _mm_slli_si128(next, 8));
+  // Each element is placed at its range's next place, read from a copy of `next` in memory.
+  alignas(16) unsigned char nextPlace[kMagnitudeRanges];
   for (int i = 0; i < n; ++i) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(nextPlace), next);
+    order[nextPlace[range[i]]] = static_cast<unsigned char>(i);
+    next = _mm_sub_epi8(next, rangeMarker(range[i]));
+  }
+}
+
+// Ranges of |φ| over [0, π/2] and of |λ| over [0, π]; larger magnitudes join the last range.
+constexpr double kLatitudeRangesPerRadian = kMagnitudeRanges / 1.5707963267948966;
+constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / 3.141592653589793;
+
+void latitudeLongitudeStage(int n, const double* phi, const double* lambda,
+                            const unsigned char* byLatitude, const unsigned char* byLongitude,
+                            ComponentBlock& b) {
+  for (int j = 0; j < n; ++j) {
     // Read once each, so that the sine and cosine of one angle come from one sincos call.
+    const int i = byLatitude[j];
     const double latitude = phi[i];
-    const double longitude = lambda[i];
     b.sinPhi[i] = std::sin(latitude);
     b.cosPhi[i] = std::cos(latitude);
-    b.sinLambda[i] = std::sin(longitude);
-    b.cosLambda[i] = std::cos(longitude);
+    const int k = byLongitude[j];
+    const double longitude = lambda[k];
+    b.sinLambda[k] = std::sin(longitude);
+    b.cosLambda[k] = std::cos(longitude);
   }
   fillSpareLane(n, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
 }
@@ -148,14 +212,17 @@ void geocentricLatitudeStage(const StagedGravityConstants& k, int count,
 
 // β, α and their functions; with `turn`, ψ and δ as well, in the same loops, so that calls of
 // different functions and elements follow one another.
-void reducedLatitudeStage(int n, const double* phi, ComponentBlock& b, TurnBlock* turn) {
+void reducedLatitudeStage(int n, const double* phi, const unsigned char* byLatitude,
+                          ComponentBlock& b, TurnBlock* turn) {
   alignas(16) Lane beta;
-  for (int i = 0; i < n; ++i) {
+  for (int j = 0; j < n; ++j) {
+    const int i = byLatitude[j];
     beta[i] = std::atan(b.tanBeta[i]);
     b.alpha[i] = std::atan(b.tanAlpha[i]);
     if (turn != nullptr) turn->psi[i] = std::atan(turn->psi[i]);
   }
-  for (int i = 0; i < n; ++i) {
+  for (int j = 0; j < n; ++j) {
+    const int i = byLatitude[j];
     const double reducedLatitude = beta[i];
     b.sinBeta[i] = std::sin(reducedLatitude);
     b.cosBeta[i] = std::cos(reducedLatitude);
@@ -222,10 +289,20 @@ void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& 
 void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
                         const double* phi, const double* lambda, ComponentBlock& b,
                         TurnBlock* turn) {
-  latitudeLongitudeStage(n, phi, lambda, b);
+  CallOrder latitudeGroups;
+  CallOrder longitudeGroups;
+  const unsigned char* byLatitude = kIndexOrder.order;
+  const unsigned char* byLongitude = kIndexOrder.order;
+  if (k.groupCallsByMagnitude) {
+    groupByMagnitude(n, phi, kLatitudeRangesPerRadian, latitudeGroups);
+    groupByMagnitude(n, lambda, kLongitudeRangesPerRadian, longitudeGroups);
+    byLatitude = latitudeGroups;
+    byLongitude = longitudeGroups;
+  }
+  latitudeLongitudeStage(n, phi, lambda, byLatitude, byLongitude, b);
   if (turn != nullptr) geocentricLatitudeStage(k, paddedCount(n), b, *turn);
   geometryStage(k, n, h, b);
-  reducedLatitudeStage(n, phi, b, turn);
+  reducedLatitudeStage(n, phi, byLatitude, b, turn);
   componentStage(k, paddedCount(n), b);
 }
 

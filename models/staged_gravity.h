@@ -15,6 +15,15 @@ namespace ellipsofield {
 // for this many elements on the stack.
 inline constexpr int kStageLength = 64;
 
+// Beyond this many elements in one outputs call the ellipsoidal kernels should make their
+// library calls grouped by angle magnitude (groupCallsByMagnitude). The library functions branch
+// on their argument's magnitude; the predictor learns the branches of a narrow signal whose
+// values change little from one step to the next, but not of a wider one, where grouping the
+// calls saves more than the grouping costs. Measured on x86-64: the same cost at 4096 elements,
+// grouping about 7 ns per element dearer at 1024 and 9 ns cheaper from 8192 on (close
+// approximation).
+inline constexpr int kGroupedCallsAboveWidth = 4096;
+
 // Everything that is constant for one outputs call, formed once from the cache. Only values
 // that give the same bits as the per-element formulas are formed here: reciprocals of
 // constants, constant prefixes of left-to-right products, q0 and the rotation rate.
@@ -44,6 +53,10 @@ struct StagedGravityConstants {
 
   // Exact method
   double oneMinusFlattening;   // g = 1 − 1/(1/f)
+
+  // Whether the ellipsoidal kernels group their library calls by angle magnitude; chosen by
+  // the caller for the call's width (kGroupedCallsAboveWidth). Results are the same either way.
+  bool groupCallsByMagnitude;
 };
 
 // Forms the per-call constants. `e2` is E × E, `gm` the GM that NO_ATMOS selects and

@@ -301,19 +301,20 @@ const MethodCase kMethods[] = {
 
 void PrintTo(const MethodCase& method, std::ostream* os) { *os << method.label; }
 
-// method, units, noAtmosphere, date, noCentrifugal
-using Param = std::tuple<MethodCase, int, int, DateCase, int>;
+// method, units, noAtmosphere, date, noCentrifugal, calls grouped by magnitude
+using Param = std::tuple<MethodCase, int, int, DateCase, int, bool>;
 
 std::string paramName(const ::testing::TestParamInfo<Param>& info) {
-  const auto& [method, units, noAtmosphere, date, noCentrifugal] = info.param;
+  const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped] = info.param;
   return std::string(method.label) + (units == 1 ? "Metric" : "English") +
-         (noAtmosphere ? "NoAtmos" : "") + date.label + (noCentrifugal ? "NoCentrifugal" : "");
+         (noAtmosphere ? "NoAtmos" : "") + date.label + (noCentrifugal ? "NoCentrifugal" : "") +
+         (grouped ? "Grouped" : "");
 }
 
 class StagedKernelsTest : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override {
-    const auto& [method, units, noAtmosphere, date, noCentrifugal] = GetParam();
+    const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped] = GetParam();
     Context& c = context_;
     c.constants = kStored;
     c.cache = DataCache{};
@@ -330,6 +331,7 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
     c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
     c.gm = noAtmosphere == 0 ? c.constants.gm : c.constants.gmNoAtmosphere;
     c.staged = ellipsofield::prepareStagedGravityConstants(c.cache, c.e2, c.gm, c.outputScale);
+    c.staged.groupCallsByMagnitude = grouped;
   }
 
   // Runs the method's kernel over the inputs in batches of random length 1..kStageLength and
@@ -380,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(AllSettings, StagedKernelsTest,
                          ::testing::Combine(::testing::ValuesIn(kMethods),
                                             ::testing::Values(1, 2), ::testing::Values(0, 1),
                                             ::testing::ValuesIn(kDates),
-                                            ::testing::Values(0, 1)),
+                                            ::testing::Values(0, 1), ::testing::Bool()),
                          paramName);
 
 // Angles that no call order may lose or duplicate: non-finite values, signed zeros, huge values
@@ -409,26 +411,31 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
   c.staged = ellipsofield::prepareStagedGravityConstants(c.cache, c.e2, c.gm, c.outputScale);
   const double untouched = -12345.0;
 
-  for (const MethodCase& method : kMethods) {
-    for (const LengthCase& length : kLengths) {
-      for (int shift = 0; shift < kAngleCount; ++shift) {
-        SCOPED_TRACE(std::string(method.label) + " " + length.label + " shift " +
-                     std::to_string(shift));
-        std::vector<double> h, phi, lambda;
-        for (int i = 0; i < length.n; ++i) {
-          h.push_back(1000.0 * i - 500.0);  // a different result for every element
-          phi.push_back(kAnglesOfEveryMagnitude[(i + shift) % kAngleCount]);
-          lambda.push_back(kAnglesOfEveryMagnitude[(5 * i + shift + 3) % kAngleCount]);
+  for (const bool grouped : {false, true}) {
+    c.staged.groupCallsByMagnitude = grouped;
+    for (const MethodCase& method : kMethods) {
+      for (const LengthCase& length : kLengths) {
+        for (int shift = 0; shift < kAngleCount; ++shift) {
+          SCOPED_TRACE(std::string(method.label) + " " + length.label + " shift " +
+                       std::to_string(shift) + (grouped ? " grouped" : ""));
+          std::vector<double> h, phi, lambda;
+          for (int i = 0; i < length.n; ++i) {
+            h.push_back(1000.0 * i - 500.0);  // a different result for every element
+            phi.push_back(kAnglesOfEveryMagnitude[(i + shift) % kAngleCount]);
+            lambda.push_back(kAnglesOfEveryMagnitude[(5 * i + shift + 3) % kAngleCount]);
+          }
+          double out[kStageLength];
+          std::fill(out, out + kStageLength, untouched);
+          method.kernel(c.staged, length.n, h.data(), phi.data(), lambda.data(), out);
+          for (int i = 0; i < length.n; ++i) {
+            const double expected = method.transcription(c, h[i], phi[i], lambda[i]);
+            EXPECT_TRUE(sameBits(expected, out[i]))
+                << describe("element", h[i], phi[i], lambda[i], expected, out[i]);
+          }
+          for (int i = length.n; i < kStageLength; ++i) {
+            EXPECT_EQ(bitsOf(out[i]), bitsOf(untouched));
+          }
         }
-        double out[kStageLength];
-        std::fill(out, out + kStageLength, untouched);
-        method.kernel(c.staged, length.n, h.data(), phi.data(), lambda.data(), out);
-        for (int i = 0; i < length.n; ++i) {
-          const double expected = method.transcription(c, h[i], phi[i], lambda[i]);
-          EXPECT_TRUE(sameBits(expected, out[i]))
-              << describe("element", h[i], phi[i], lambda[i], expected, out[i]);
-        }
-        for (int i = length.n; i < kStageLength; ++i) EXPECT_EQ(bitsOf(out[i]), bitsOf(untouched));
       }
     }
   }
