@@ -25,7 +25,7 @@ void runStaged(benchmark::State& state, Kernel kernel) {
     k.groupCallsByMagnitude = width > kGroupedCallsAboveWidth;
     for (int start = 0; start < width; start += kStageLength) {
       const int n = std::min(kStageLength, width - start);
-      kernel(k, n, &points.h[start], &points.phi[start], &points.lambda[start], &out[start]);
+      kernel(k, n, &points.h[start], &points.phi[start], &points.lambda[start], &out[start], {});
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -35,7 +35,9 @@ void runStaged(benchmark::State& state, Kernel kernel) {
 
 void BM_StagedTaylor(benchmark::State& state) {
   runStaged(state, [](const StagedGravityConstants& k, int n, const double* h, const double* phi,
-                      const double*, double* g) { stagedTaylorSeriesGravity(k, n, h, phi, g); });
+                      const double*, double* g, const PerElementTask& task) {
+    stagedTaylorSeriesGravity(k, n, h, phi, g, task);
+  });
 }
 
 void BM_StagedClose(benchmark::State& state) {

@@ -47,6 +47,9 @@ struct OutputCall {
   const double* const* longitudes;  // read by the ellipsoidal methods only
   double* gravity;
   std::int32_t n;
+  // The height-limit check's read of ACTION, for elements that need no other check; empty for
+  // the exact method, which reads ACTION only in a range check that acts.
+  PerElementTask actionRead;
   // What the staged formulas of the chosen method take as constant for the call; formed only
   // when the call has more than one element to stage.
   StagedGravityConstants staged;
@@ -107,13 +110,11 @@ struct CheckedChunk {
 // where no check can act: a height that is not negative and, while the height-limit report is
 // still due, not above the limit; |φ| ≤ π/2; |λ| ≤ π when the method reads it. For such an
 // element the whole check sequence comes down to the height-limit check's read of ACTION, which
-// is made here. Returns the place of the first element that needs the checks, or `count`.
+// the caller makes. Returns the place of the first element that needs the checks, or `count`.
 template <bool kReadsLongitude, bool kHasHeightLimit>
 int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, int count,
                           CheckedChunk& chunk) {
   const bool limitDue = kHasHeightLimit && call.cache.heightLimitWarned == 0;
-  // Nothing between the reads calls back into the host, so ACTION's array stays the same.
-  const mxArray* action = kHasHeightLimit ? param(call.S, ACTION) : nullptr;
   const int ahead = static_cast<int>(std::min<std::int32_t>(kStageLength, call.n - base - count));
   for (int j = from; j < count; ++j) {
     const std::int32_t i = base + j;
@@ -133,42 +134,57 @@ int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, i
     chunk.h[j] = h;
     chunk.phi[j] = phi;
     if constexpr (kReadsLongitude) chunk.lambda[j] = lambda;
-    if (action != nullptr) static_cast<void>(mxGetScalar(action));
   }
   return count;
+}
+
+// ACTION as the height-limit check reads it, for an element that cannot be reported.
+void readAction(const void* action) {
+  static_cast<void>(mxGetScalar(static_cast<const mxArray*>(action)));
+}
+
+// The height-limit check's read of ACTION as a task. The host swaps a parameter's array only
+// between callbacks, so the array looked up here is the one every read of this call would find.
+// A record without ACTION gets none: ACTION then reads as NaN without a host call.
+PerElementTask heightLimitActionRead(const BlockInstance* S) {
+  const mxArray* action = param(S, ACTION);
+  return action == nullptr ? PerElementTask{} : PerElementTask{readAction, action};
 }
 
 // The gravity of the first `count` buffered elements, written to gravity[0..count−1]. A lone
 // element has nothing to be interleaved with: the per-element method gives it the same bits
 // without the staged set-up.
 void taylorSeriesGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
-                           double* gravity) {
+                           double* gravity, const PerElementTask& task) {
   if (count == 1) {
+    runPerElementTask(task, 1);
     gravity[0] = taylorSeriesGravity(chunk.h[0], chunk.phi[0], *call.cache.constants,
                                      call.outputScale);
   } else {
-    stagedTaylorSeriesGravity(call.staged, count, chunk.h, chunk.phi, gravity);
+    stagedTaylorSeriesGravity(call.staged, count, chunk.h, chunk.phi, gravity, task);
   }
 }
 
 void closeApproximationGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
-                                 double* gravity) {
+                                 double* gravity, const PerElementTask& task) {
   if (count == 1) {
+    runPerElementTask(task, 1);
     gravity[0] = closeApproximationGravity(chunk.h[0], chunk.phi[0], chunk.lambda[0], call.cache,
                                            call.e2, call.gm, call.outputScale);
   } else {
     stagedCloseApproximationGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda,
-                                    gravity);
+                                    gravity, task);
   }
 }
 
 void exactGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
-                    double* gravity) {
+                    double* gravity, const PerElementTask& task) {
   if (count == 1) {
+    runPerElementTask(task, 1);
     gravity[0] = exactGravity(chunk.h[0], chunk.phi[0], chunk.lambda[0], call.cache, call.e2,
                               call.gm, call.outputScale);
   } else {
-    stagedExactGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda, gravity);
+    stagedExactGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
   }
 }
 
@@ -181,23 +197,37 @@ int chunkLength(std::int32_t base, std::int32_t n) {
 // `bufferInRange(base, from, count)` buffers the run of elements from place `from` that need no
 // check and returns where it ends; `checkElement(i, j)` runs element i's conversions and checks
 // and buffers it at place j of the chunk, returning false when the height limit ends the call
-// at element i. `gravities(count, gravity)` writes the gravity of the first `count` buffered
-// elements.
+// at element i. `gravities(count, gravity, task)` writes the gravity of the first `count`
+// buffered elements, running `task` once per element.
+//
+// An element of a run still owes the height-limit check's read of ACTION. When the whole chunk
+// is one run nothing else happens in it, so the reads are left to the kernel, among its library
+// calls; otherwise each run's reads are made before the next element's checks, keeping every
+// read and report in element order.
 template <typename BufferInRange, typename CheckElement, typename Gravities>
 void chunkedOutputs(const OutputCall& call, std::int32_t n, BufferInRange bufferInRange,
                     CheckElement checkElement, Gravities gravities) {
   for (std::int32_t base = 0; base < n; base += kStageLength) {
     const int count = chunkLength(base, n);
     double* gravity = call.gravity + base;
-    for (int j = bufferInRange(base, 0, count); j < count; j = bufferInRange(base, j + 1, count)) {
+    int j = bufferInRange(base, 0, count);
+    if (j == count) {
+      gravities(count, gravity, call.actionRead);
+      continue;
+    }
+    runPerElementTask(call.actionRead, j);
+    while (j < count) {
       if (!checkElement(base + j, j)) {
         // Element base + j and every later one stay as they were.
-        gravities(j, gravity);
+        gravities(j, gravity, PerElementTask{});
         setErrorStatus(call.S, kHeightLimitError);
         return;
       }
+      const int end = bufferInRange(base, j + 1, count);
+      runPerElementTask(call.actionRead, end - (j + 1));
+      j = end;
     }
-    gravities(count, gravity);
+    gravities(count, gravity, PerElementTask{});
   }
 }
 
@@ -215,7 +245,9 @@ void taylorSeriesOutputs(const OutputCall& call, std::int32_t n) {
         chunk.phi[j] = element.phi;
         return true;
       },
-      [&](int count, double* gravity) { taylorSeriesGravities(call, chunk, count, gravity); });
+      [&](int count, double* gravity, const PerElementTask& task) {
+        taylorSeriesGravities(call, chunk, count, gravity, task);
+      });
 }
 
 void closeApproximationOutputs(const OutputCall& call, std::int32_t n) {
@@ -236,8 +268,8 @@ void closeApproximationOutputs(const OutputCall& call, std::int32_t n) {
         chunk.lambda[j] = lambda;
         return true;
       },
-      [&](int count, double* gravity) {
-        closeApproximationGravities(call, chunk, count, gravity);
+      [&](int count, double* gravity, const PerElementTask& task) {
+        closeApproximationGravities(call, chunk, count, gravity, task);
       });
 }
 
@@ -257,7 +289,9 @@ void exactOutputs(const OutputCall& call, std::int32_t n) {
         chunk.phi[j] = element.phi;
         return true;
       },
-      [&](int count, double* gravity) { exactGravities(call, chunk, count, gravity); });
+      [&](int count, double* gravity, const PerElementTask& task) {
+        exactGravities(call, chunk, count, gravity, task);
+      });
 }
 
 // The element count: the narrowest of the ports the method reads and writes, so that a port
@@ -301,17 +335,20 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
                   nullptr,
                   outputSignal(S, 0),
                   0,
+                  PerElementTask{},
                   StagedGravityConstants{}};
 
   switch (static_cast<GravityMethod>(cache->method)) {
     case GravityMethod::TaylorSeries: {
       const std::int32_t n = elementCount(S, 2);
       call.n = n;
+      call.actionRead = heightLimitActionRead(S);
       if (n > 1) call.staged = prepareTaylorSeriesConstants(*cache, outputScale);
       if (n > 0) taylorSeriesOutputs(call, n);
       return;
     }
     case GravityMethod::CloseApproximation:
+      call.actionRead = heightLimitActionRead(S);
       ellipsoidalOutputs(call, closeApproximationOutputs);
       return;
     case GravityMethod::Exact:

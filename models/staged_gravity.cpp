@@ -143,8 +143,9 @@ constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / 3.14159265358979
 
 void latitudeLongitudeStage(int n, const double* phi, const double* lambda,
                             const unsigned char* byLatitude, const unsigned char* byLongitude,
-                            ComponentBlock& b) {
+                            const PerElementTask& task, ComponentBlock& b) {
   for (int j = 0; j < n; ++j) {
+    if (task.run != nullptr) task.run(task.context);
     // Read once each, so that the sine and cosine of one angle come from one sincos call.
     const int i = byLatitude[j];
     const double latitude = phi[i];
@@ -287,8 +288,8 @@ void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& 
 
 // γu, γβ and the geometry of elements 0..n−1, stage by stage; with `turn`, ψ and δ too.
 void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
-                        const double* phi, const double* lambda, ComponentBlock& b,
-                        TurnBlock* turn) {
+                        const double* phi, const double* lambda, const PerElementTask& task,
+                        ComponentBlock& b, TurnBlock* turn) {
   CallOrder latitudeGroups;
   CallOrder longitudeGroups;
   const unsigned char* byLatitude = kIndexOrder.order;
@@ -299,7 +300,7 @@ void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
     byLatitude = latitudeGroups;
     byLongitude = longitudeGroups;
   }
-  latitudeLongitudeStage(n, phi, lambda, byLatitude, byLongitude, b);
+  latitudeLongitudeStage(n, phi, lambda, byLatitude, byLongitude, task, b);
   if (turn != nullptr) geocentricLatitudeStage(k, paddedCount(n), b, *turn);
   geometryStage(k, n, h, b);
   reducedLatitudeStage(n, phi, byLatitude, b, turn);
@@ -392,10 +393,11 @@ StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, dou
 }
 
 void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const double* h,
-                               const double* phi, double* gravity) {
+                               const double* phi, double* gravity, const PerElementTask& task) {
   if (n <= 0) return;
   alignas(16) Lane sinPhi;
   const auto takeSines = [&](int i) {
+    runPerElementTask(task, 2);
     sinPhi[i] = std::sin(phi[i]);
     sinPhi[i + 1] = std::sin(phi[i + 1]);
   };
@@ -415,17 +417,19 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
     finish(whole - 2);
   }
   if (whole < n) {  // an odd last element, on its own
+    runPerElementTask(task, 1);
     const double last = std::sin(phi[n - 1]);
     gravity[n - 1] = taylorSeries(k, h[n - 1], last);
   }
 }
 
 void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, const double* h,
-                                     const double* phi, const double* lambda, double* gravity) {
+                                     const double* phi, const double* lambda, double* gravity,
+                                     const PerElementTask& task) {
   if (n <= 0) return;
   const int count = paddedCount(n);
   ComponentBlock b;
-  evaluateComponents(k, n, h, phi, lambda, b, nullptr);
+  evaluateComponents(k, n, h, phi, lambda, task, b, nullptr);
 
   for (int i = 0; i < count; i += 2) {
     const Pair gammaU = load(b.gammaU + i);
@@ -436,12 +440,13 @@ void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, con
 }
 
 void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
-                        const double* phi, const double* lambda, double* gravity) {
+                        const double* phi, const double* lambda, double* gravity,
+                        const PerElementTask& task) {
   if (n <= 0) return;
   const int count = paddedCount(n);
   ComponentBlock b;
   TurnBlock t;
-  evaluateComponents(k, n, h, phi, lambda, b, &t);
+  evaluateComponents(k, n, h, phi, lambda, task, b, &t);
 
   const Pair scale = both(k.outputScale);
   for (int i = 0; i < count; i += 2) {

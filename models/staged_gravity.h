@@ -59,6 +59,22 @@ struct StagedGravityConstants {
   bool groupCallsByMagnitude;
 };
 
+// Work that a caller must do once for each element whatever the element holds (the outputs
+// callback reads a host parameter for every element), handed to a kernel so that it runs among
+// the elements' library calls, whose latency leaves room for it, instead of in a loop of its own
+// before them. A kernel given a task runs it exactly once per element, before it writes that
+// element's result; an empty task (run null) is not run.
+struct PerElementTask {
+  void (*run)(const void* context) = nullptr;
+  const void* context = nullptr;
+};
+
+// Runs `task` `times` times, for elements the caller completes itself.
+inline void runPerElementTask(const PerElementTask& task, int times) {
+  if (task.run == nullptr) return;
+  for (int i = 0; i < times; ++i) task.run(task.context);
+}
+
 // Forms the per-call constants. `e2` is E × E, `gm` the GM that NO_ATMOS selects and
 // `outputScale` the unit factor of the result; the Taylor series reads only the cache's
 // constants and `outputScale`.
@@ -76,12 +92,15 @@ StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, doubl
 // after the range policy, and writes gravity × outputScale to gravity[0..n−1]. No element is
 // read after its result or a later one is written, so `gravity` may be one of the input arrays
 // itself (not an overlapping part of one).
+// `task`, when given, runs once per element (see PerElementTask).
 void stagedTaylorSeriesGravity(const StagedGravityConstants& constants, int n, const double* h,
-                               const double* phi, double* gravity);
+                               const double* phi, double* gravity,
+                               const PerElementTask& task = {});
 void stagedCloseApproximationGravity(const StagedGravityConstants& constants, int n,
                                      const double* h, const double* phi, const double* lambda,
-                                     double* gravity);
+                                     double* gravity, const PerElementTask& task = {});
 void stagedExactGravity(const StagedGravityConstants& constants, int n, const double* h,
-                        const double* phi, const double* lambda, double* gravity);
+                        const double* phi, const double* lambda, double* gravity,
+                        const PerElementTask& task = {});
 
 }  // namespace ellipsofield

@@ -253,12 +253,13 @@ struct Context {
 };
 
 using Kernel = void (*)(const StagedGravityConstants&, int, const double*, const double*,
-                        const double*, double*);
+                        const double*, double*, const ellipsofield::PerElementTask&);
 using PerElement = double (*)(const Context&, double h, double phi, double lambda);
 
 void taylorWithLongitude(const StagedGravityConstants& k, int n, const double* h,
-                         const double* phi, const double*, double* gravity) {
-  ellipsofield::stagedTaylorSeriesGravity(k, n, h, phi, gravity);
+                         const double* phi, const double*, double* gravity,
+                         const ellipsofield::PerElementTask& task) {
+  ellipsofield::stagedTaylorSeriesGravity(k, n, h, phi, gravity, task);
 }
 
 // Each method's kernel with the two per-element forms it must reproduce: the transcription
@@ -347,7 +348,8 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
           std::min<std::size_t>(static_cast<std::size_t>(length(rng)), in.h.size() - start));
       double out[kStageLength];
       std::fill(out, out + kStageLength, untouched);
-      method.kernel(context_.staged, n, &in.h[start], &in.phi[start], &in.lambda[start], out);
+      method.kernel(context_.staged, n, &in.h[start], &in.phi[start], &in.lambda[start], out,
+                    {});
       for (int i = 0; i < n; ++i) {
         const std::size_t e = start + static_cast<std::size_t>(i);
         const double expected = perElement(context_, in.h[e], in.phi[e], in.lambda[e]);
@@ -426,7 +428,7 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
           }
           double out[kStageLength];
           std::fill(out, out + kStageLength, untouched);
-          method.kernel(c.staged, length.n, h.data(), phi.data(), lambda.data(), out);
+          method.kernel(c.staged, length.n, h.data(), phi.data(), lambda.data(), out, {});
           for (int i = 0; i < length.n; ++i) {
             const double expected = method.transcription(c, h[i], phi[i], lambda[i]);
             EXPECT_TRUE(sameBits(expected, out[i]))
@@ -456,17 +458,17 @@ TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
   for (const MethodCase& c : kMethods) {
     SCOPED_TRACE(c.label);
     double untouched = 7.0;
-    c.kernel(k, 0, in.h.data(), in.phi.data(), in.lambda.data(), &untouched);
+    c.kernel(k, 0, in.h.data(), in.phi.data(), in.lambda.data(), &untouched, {});
     EXPECT_EQ(untouched, 7.0);
 
     std::vector<double> separate(kStageLength);
-    c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), separate.data());
+    c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), separate.data(), {});
     // The result written over each input in turn.
     for (int overwritten = 0; overwritten < 3; ++overwritten) {
       Inputs copy = in;
       std::vector<double>* arrays[] = {&copy.h, &copy.phi, &copy.lambda};
       double* out = arrays[overwritten]->data();
-      c.kernel(k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(), out);
+      c.kernel(k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(), out, {});
       for (int i = 0; i < n; ++i) {
         EXPECT_TRUE(sameBits(out[i], separate[i])) << "input " << overwritten << ", " << i;
       }
@@ -475,3 +477,36 @@ TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
 }
 
 }  // namespace
+
+// The per-element task stands for a host read the outputs callback owes every element: each
+// kernel must run it exactly once per element, for every block length and either call order,
+// and give the same results as without it.
+TEST(StagedKernelsContract, TaskRunsOncePerElement) {
+  Wgs84Constants constants = kStored;
+  DataCache cache{};
+  cache.constants = &constants;
+  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
+  StagedGravityConstants k =
+      ellipsofield::prepareStagedGravityConstants(cache, e2, constants.gm, 1.0);
+  const Inputs in = makeInputs(kStageLength, 22);
+  int runs = 0;
+  const ellipsofield::PerElementTask counting{
+      [](const void* counter) { ++*static_cast<int*>(const_cast<void*>(counter)); }, &runs};
+
+  for (const bool grouped : {false, true}) {
+    k.groupCallsByMagnitude = grouped;
+    for (const MethodCase& c : kMethods) {
+      for (int n = 0; n <= kStageLength; ++n) {
+        SCOPED_TRACE(std::string(c.label) + " n " + std::to_string(n) +
+                     (grouped ? " grouped" : ""));
+        double plain[kStageLength];
+        double withTask[kStageLength];
+        c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), plain, {});
+        runs = 0;
+        c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), withTask, counting);
+        EXPECT_EQ(runs, n);
+        for (int i = 0; i < n; ++i) EXPECT_TRUE(sameBits(plain[i], withTask[i])) << i;
+      }
+    }
+  }
+}
