@@ -1,84 +1,83 @@
 #include "models/staged_gravity.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
 #include <initializer_list>
 
+#include "models/double_lanes.h"
 #include "models/ellipsoidal_components.h"
 
 namespace ellipsofield {
 namespace {
 
-// Two elements side by side in one SSE2 register. Each operator is one IEEE double operation per
-// lane, rounded exactly as its scalar form, so a formula written with Pairs gives every element
-// the bits of the same formula written with doubles.
-struct Pair {
-  __m128d v;
-};
+using lanes::Pair;
+using lanes::Quad;
 
-inline Pair operator+(Pair a, Pair b) { return {_mm_add_pd(a.v, b.v)}; }
-inline Pair operator-(Pair a, Pair b) { return {_mm_sub_pd(a.v, b.v)}; }
-inline Pair operator*(Pair a, Pair b) { return {_mm_mul_pd(a.v, b.v)}; }
-inline Pair operator/(Pair a, Pair b) { return {_mm_div_pd(a.v, b.v)}; }
-// Flips the sign bit only, as scalar negation does (NaN included).
-inline Pair operator-(Pair a) { return {_mm_xor_pd(a.v, _mm_set1_pd(-0.0))}; }
-inline Pair sqrt(Pair a) { return {_mm_sqrt_pd(a.v)}; }
-inline Pair both(double x) { return {_mm_set1_pd(x)}; }
-inline Pair load(const double* p) { return {_mm_load_pd(p)}; }
-inline Pair loadUnaligned(const double* p) { return {_mm_loadu_pd(p)}; }
-inline void store(double* p, Pair a) { _mm_store_pd(p, a.v); }
-
-// One block of per-element values; the arrays are aligned for whole-pair loads and stores.
+// One block of per-element values; the arrays are aligned for whole-vector loads and stores.
 using Lane = double[kStageLength];
 
-// The elements processed: n rounded up to whole pairs. The spare lane of an odd n repeats the
-// last element, so it computes an ordinary value that is never written out.
-int paddedCount(int n) { return (n + 1) & ~1; }
-
-// The inputs are read where the caller keeps them: element i of an n-element array, the spare
-// lane reading the last element again.
-Pair loadElements(const double* p, int i, int n) {
-  return i + 1 < n ? loadUnaligned(p + i) : both(p[i]);
+// The elements a loop of V processes: n rounded up to whole vectors. The spare lanes past n
+// repeat the last element, so they compute ordinary values that are never written out.
+template <typename V>
+int paddedCount(int n) {
+  return (n + V::kWidth - 1) & ~(V::kWidth - 1);
 }
-void storeElements(double* p, int i, int n, Pair a) {
-  if (i + 1 < n) {
-    _mm_storeu_pd(p + i, a.v);
-  } else {
-    _mm_store_sd(p + i, a.v);
+
+// The inputs are read where the caller keeps them: elements i.. of an n-element array, the
+// spare lanes reading the last element again.
+template <typename V>
+V loadElements(const double* p, int i, int n) {
+  if (i + V::kWidth <= n) return V::loadUnaligned(p + i);
+  alignas(32) double spare[V::kWidth];
+  for (int l = 0; l < V::kWidth; ++l) spare[l] = p[i + l < n ? i + l : n - 1];
+  return V::load(spare);
+}
+template <typename V>
+void storeElements(double* p, int i, int n, V a) {
+  if (i + V::kWidth <= n) {
+    a.storeUnaligned(p + i);
+    return;
   }
+  alignas(32) double spare[V::kWidth];
+  a.store(spare);
+  for (int l = 0; i + l < n; ++l) p[i + l] = spare[l];
+}
+template <typename V>
+void store(double* p, V a) {  // p aligned for V
+  a.store(p);
 }
 
 // The ellipsoidal components for one block: what each stage leaves for the next.
 struct ComponentBlock {
   // library stage 1: the point's angles
-  alignas(16) Lane sinPhi;
-  alignas(16) Lane cosPhi;
-  alignas(16) Lane sinLambda;
-  alignas(16) Lane cosLambda;
+  alignas(32) Lane sinPhi;
+  alignas(32) Lane cosPhi;
+  alignas(32) Lane sinLambda;
+  alignas(32) Lane cosLambda;
   // arithmetic stage 2: the point's geometry
-  alignas(16) Lane u2;
-  alignas(16) Lane bigU;  // U = E² + u²
-  alignas(16) Lane u;
-  alignas(16) Lane r;     // √U
-  alignas(16) Lane tanBeta;
-  alignas(16) Lane tanAlpha;
+  alignas(32) Lane u2;
+  alignas(32) Lane bigU;  // U = E² + u²
+  alignas(32) Lane u;
+  alignas(32) Lane r;     // √U
+  alignas(32) Lane tanBeta;
+  alignas(32) Lane tanAlpha;
   // library stage 3: the reduced latitude β and α = arctan(E/u)
-  alignas(16) Lane alpha;
-  alignas(16) Lane sinBeta;
-  alignas(16) Lane cosBeta;
+  alignas(32) Lane alpha;
+  alignas(32) Lane sinBeta;
+  alignas(32) Lane cosBeta;
   // arithmetic stage 4: the components
-  alignas(16) Lane w;
-  alignas(16) Lane inverseW;
-  alignas(16) Lane gammaU;
-  alignas(16) Lane gammaBeta;
+  alignas(32) Lane w;
+  alignas(32) Lane inverseW;
+  alignas(32) Lane gammaU;
+  alignas(32) Lane gammaBeta;
 };
 
-// The spare lane of an odd n gets the last element's values, so the library calls are made for
-// real elements only and the spare lane's arithmetic is that of an ordinary value.
-void fillSpareLane(int n, std::initializer_list<double*> lanes) {
-  if (n % 2 == 0) return;
-  for (double* lane : lanes) lane[n] = lane[n - 1];
+// The spare lanes past n, up to a whole number of four-lane vectors, get the last element's
+// values, so the library calls are made for real elements only and the spare lanes' arithmetic
+// is that of an ordinary value.
+void fillSpareLanes(int n, std::initializer_list<double*> lanes) {
+  for (double* lane : lanes) {
+    for (int i = n; i < paddedCount<Quad>(n); ++i) lane[i] = lane[n - 1];
+  }
 }
 
 // The order in which a block's library calls on one angle are made: the element indices in index
@@ -113,10 +112,10 @@ __m128i rangeMarker(int range) {
 // before the conversion, and minpd gives 15 for a NaN as well.
 void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallOrder order) {
   alignas(16) int range[kStageLength];
-  const Pair perRadian = both(rangesPerRadian);
+  const Pair perRadian = Pair::splat(rangesPerRadian);
   const __m128d lastRange = _mm_set1_pd(kMagnitudeRanges - 1);
-  for (int i = 0; i < paddedCount(n); i += 2) {
-    const Pair magnitude = {_mm_andnot_pd(_mm_set1_pd(-0.0), loadElements(angle, i, n).v)};
+  for (int i = 0; i < paddedCount<Pair>(n); i += 2) {
+    const Pair magnitude = {_mm_andnot_pd(_mm_set1_pd(-0.0), loadElements<Pair>(angle, i, n).v)};
     const __m128d scaled = _mm_min_pd((magnitude * perRadian).v, lastRange);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(range + i), _mm_cvttpd_epi32(scaled));
   }
@@ -156,58 +155,60 @@ void latitudeLongitudeStage(int n, const double* phi, const double* lambda,
     b.sinLambda[k] = std::sin(longitude);
     b.cosLambda[k] = std::cos(longitude);
   }
-  fillSpareLane(n, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
+  fillSpareLanes(n, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
 }
 
+template <typename V>
 void geometryStage(const StagedGravityConstants& k, int n, const double* heights,
                    ComponentBlock& b) {
-  const Pair one = both(1.0);
-  const Pair e2 = both(k.e2);
-  for (int i = 0; i < paddedCount(n); i += 2) {
-    const Pair h = loadElements(heights, i, n);
-    const Pair sinPhi = load(b.sinPhi + i);
-    const Pair sin2Phi = sinPhi * sinPhi;
+  const V one = V::splat(1.0);
+  const V e2 = V::splat(k.e2);
+  for (int i = 0; i < paddedCount<V>(n); i += V::kWidth) {
+    const V h = loadElements<V>(heights, i, n);
+    const V sinPhi = V::load(b.sinPhi + i);
+    const V sin2Phi = sinPhi * sinPhi;
     // N, the radius of curvature in the prime vertical
-    const Pair bigN = both(k.semiMajorAxis) / sqrt(one - sin2Phi * both(k.eccentricitySquared));
-    const Pair p = (bigN + h) * load(b.cosPhi + i);
-    const Pair x = p * load(b.cosLambda + i);
-    const Pair y = p * load(b.sinLambda + i);
-    const Pair z = (both(k.axisRatioSquared) * bigN + h) * sinPhi;
-    const Pair x2 = x * x;
-    const Pair y2 = y * y;
-    const Pair z2 = z * z;
-    const Pair x2y2 = x2 + y2;
-    const Pair d = (x2y2 + z2) - e2;
-    const Pair u2 = d * (sqrt((z2 * e2 * both(4.0)) / (d * d) + one) + one) * both(0.5);
-    const Pair bigU = e2 + u2;
-    const Pair u = sqrt(u2);
-    const Pair r = sqrt(bigU);
+    const V bigN = V::splat(k.semiMajorAxis) / sqrt(one - sin2Phi * V::splat(k.eccentricitySquared));
+    const V p = (bigN + h) * V::load(b.cosPhi + i);
+    const V x = p * V::load(b.cosLambda + i);
+    const V y = p * V::load(b.sinLambda + i);
+    const V z = (V::splat(k.axisRatioSquared) * bigN + h) * sinPhi;
+    const V x2 = x * x;
+    const V y2 = y * y;
+    const V z2 = z * z;
+    const V x2y2 = x2 + y2;
+    const V d = (x2y2 + z2) - e2;
+    const V u2 = d * (sqrt((z2 * e2 * V::splat(4.0)) / (d * d) + one) + one) * V::splat(0.5);
+    const V bigU = e2 + u2;
+    const V u = sqrt(u2);
+    const V r = sqrt(bigU);
     store(b.u2 + i, u2);
     store(b.bigU + i, bigU);
     store(b.u + i, u);
     store(b.r + i, r);
     store(b.tanBeta + i, (r * z) / (sqrt(x2y2) * u));
     // α: 1/u first, then × E; E/u would move the last bits of q.
-    store(b.tanAlpha + i, (one / u) * both(k.linearEccentricity));
+    store(b.tanAlpha + i, (one / u) * V::splat(k.linearEccentricity));
   }
 }
 
 // For the exact method: the geocentric latitude ψ of the surface point at φ, and δ = φ − ψ, the
 // angle that turns the geocentric frame into the geodetic one.
 struct TurnBlock {
-  alignas(16) Lane psi;  // tan ψ until the arc tangents are taken
-  alignas(16) Lane sinPsi;
-  alignas(16) Lane cosPsi;
-  alignas(16) Lane sinDelta;
-  alignas(16) Lane cosDelta;
+  alignas(32) Lane psi;  // tan ψ until the arc tangents are taken
+  alignas(32) Lane sinPsi;
+  alignas(32) Lane cosPsi;
+  alignas(32) Lane sinDelta;
+  alignas(32) Lane cosDelta;
 };
 
 // tan ψ = (1 − f)² tan φ, formed as g × ((sin φ / cos φ) × g).
+template <typename V>
 void geocentricLatitudeStage(const StagedGravityConstants& k, int count,
                              const ComponentBlock& b, TurnBlock& t) {
-  const Pair g = both(k.oneMinusFlattening);
-  for (int i = 0; i < count; i += 2) {
-    store(t.psi + i, g * ((load(b.sinPhi + i) / load(b.cosPhi + i)) * g));
+  const V g = V::splat(k.oneMinusFlattening);
+  for (int i = 0; i < count; i += V::kWidth) {
+    store(t.psi + i, g * ((V::load(b.sinPhi + i) / V::load(b.cosPhi + i)) * g));
   }
 }
 
@@ -215,7 +216,7 @@ void geocentricLatitudeStage(const StagedGravityConstants& k, int count,
 // different functions and elements follow one another.
 void reducedLatitudeStage(int n, const double* phi, const unsigned char* byLatitude,
                           ComponentBlock& b, TurnBlock* turn) {
-  alignas(16) Lane beta;
+  alignas(32) Lane beta;
   for (int j = 0; j < n; ++j) {
     const int i = byLatitude[j];
     beta[i] = std::atan(b.tanBeta[i]);
@@ -236,48 +237,49 @@ void reducedLatitudeStage(int n, const double* phi, const unsigned char* byLatit
       turn->cosDelta[i] = std::cos(delta);
     }
   }
-  fillSpareLane(n, {b.alpha, b.sinBeta, b.cosBeta});
+  fillSpareLanes(n, {b.alpha, b.sinBeta, b.cosBeta});
   if (turn != nullptr) {
-    fillSpareLane(n, {turn->sinPsi, turn->cosPsi, turn->sinDelta, turn->cosDelta});
+    fillSpareLanes(n, {turn->sinPsi, turn->cosPsi, turn->sinDelta, turn->cosDelta});
   }
 }
 
+template <typename V>
 void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& b) {
-  const Pair one = both(1.0);
-  const Pair three = both(3.0);
-  const Pair e2 = both(k.e2);
-  const Pair omegaR = both(k.rotationRate);
-  const Pair a = both(k.semiMajorAxis);
-  const Pair q0 = both(k.q0);
-  for (int i = 0; i < count; i += 2) {
-    const Pair u2 = load(b.u2 + i);
-    const Pair bigU = load(b.bigU + i);
-    const Pair u = load(b.u + i);
-    const Pair r = load(b.r + i);
-    const Pair alpha = load(b.alpha + i);
-    const Pair sinBeta = load(b.sinBeta + i);
-    const Pair cosBeta = load(b.cosBeta + i);
-    const Pair sin2Beta = sinBeta * sinBeta;
-    const Pair cos2Beta = cosBeta * cosBeta;
-    const Pair inverseU = one / bigU;
-    const Pair w = sqrt((sin2Beta * e2 + u2) * inverseU);
-    const Pair u2OverE2 = both(k.inverseE2) * u2;
-    const Pair q = (alpha * (u2OverE2 * three + one) - (u / both(k.linearEccentricity)) * three) *
-                   both(0.5);
-    const Pair qPrime = (one - alpha * (both(k.inverseE) * u)) * (u2OverE2 + one) * three - one;
-    const Pair inverseW = one / w;
-    Pair cu = both(0.0);     // centrifugal term of γu
-    Pair cBeta = both(0.0);  // centrifugal term of γβ
+  const V one = V::splat(1.0);
+  const V three = V::splat(3.0);
+  const V e2 = V::splat(k.e2);
+  const V omegaR = V::splat(k.rotationRate);
+  const V a = V::splat(k.semiMajorAxis);
+  const V q0 = V::splat(k.q0);
+  for (int i = 0; i < count; i += V::kWidth) {
+    const V u2 = V::load(b.u2 + i);
+    const V bigU = V::load(b.bigU + i);
+    const V u = V::load(b.u + i);
+    const V r = V::load(b.r + i);
+    const V alpha = V::load(b.alpha + i);
+    const V sinBeta = V::load(b.sinBeta + i);
+    const V cosBeta = V::load(b.cosBeta + i);
+    const V sin2Beta = sinBeta * sinBeta;
+    const V cos2Beta = cosBeta * cosBeta;
+    const V inverseU = one / bigU;
+    const V w = sqrt((sin2Beta * e2 + u2) * inverseU);
+    const V u2OverE2 = V::splat(k.inverseE2) * u2;
+    const V q = (alpha * (u2OverE2 * three + one) - (u / V::splat(k.linearEccentricity)) * three) *
+                   V::splat(0.5);
+    const V qPrime = (one - alpha * (V::splat(k.inverseE) * u)) * (u2OverE2 + one) * three - one;
+    const V inverseW = one / w;
+    V cu = V::splat(0.0);     // centrifugal term of γu
+    V cBeta = V::splat(0.0);  // centrifugal term of γβ
     if (k.centrifugal) {
       cu = inverseW * omegaR * omegaR * cos2Beta * u;
       cBeta = inverseW * r * omegaR * omegaR * cosBeta * sinBeta;
     }
-    const Pair gammaBeta =
-        (both(k.aaOmegaOmega) * q * cosBeta * sinBeta) / (r * q0 * w) - cBeta;
-    const Pair gammaU =
-        cu - ((sin2Beta * both(0.5) - both(0.16666666666666666)) * a * a * omegaR * omegaR *
-                  qPrime * both(k.linearEccentricity) / (q0 * bigU) +
-              inverseU * both(k.gm)) /
+    const V gammaBeta =
+        (V::splat(k.aaOmegaOmega) * q * cosBeta * sinBeta) / (r * q0 * w) - cBeta;
+    const V gammaU =
+        cu - ((sin2Beta * V::splat(0.5) - V::splat(0.16666666666666666)) * a * a * omegaR * omegaR *
+                  qPrime * V::splat(k.linearEccentricity) / (q0 * bigU) +
+              inverseU * V::splat(k.gm)) /
                  w;
     store(b.w + i, w);
     store(b.inverseW + i, inverseW);
@@ -287,6 +289,7 @@ void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& 
 }
 
 // γu, γβ and the geometry of elements 0..n−1, stage by stage; with `turn`, ψ and δ too.
+template <typename V>
 void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
                         const double* phi, const double* lambda, const PerElementTask& task,
                         ComponentBlock& b, TurnBlock* turn) {
@@ -301,10 +304,10 @@ void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
     byLongitude = longitudeGroups;
   }
   latitudeLongitudeStage(n, phi, lambda, byLatitude, byLongitude, task, b);
-  if (turn != nullptr) geocentricLatitudeStage(k, paddedCount(n), b, *turn);
-  geometryStage(k, n, h, b);
+  if (turn != nullptr) geocentricLatitudeStage<V>(k, paddedCount<V>(n), b, *turn);
+  geometryStage<V>(k, n, h, b);
   reducedLatitudeStage(n, phi, byLatitude, b, turn);
-  componentStage(k, paddedCount(n), b);
+  componentStage<V>(k, paddedCount<V>(n), b);
 }
 
 // One element (V = double) or two (V = Pair): the same formula either way.
@@ -316,7 +319,7 @@ double splat<double>(double x) {
 }
 template <>
 Pair splat<Pair>(double x) {
-  return both(x);
+  return Pair::splat(x);
 }
 inline double sqrt(double a) { return std::sqrt(a); }
 
@@ -377,6 +380,7 @@ StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, doubl
   k.gm = gm;
   k.centrifugal = cache.noCentrifugal == 0;
   k.oneMinusFlattening = 1.0 - 1.0 / c.inverseFlattening;
+  k.fourLanes = lanes::fourLanesAvailable();
   return k;
 }
 
@@ -395,14 +399,14 @@ StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, dou
 void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const double* h,
                                const double* phi, double* gravity, const PerElementTask& task) {
   if (n <= 0) return;
-  alignas(16) Lane sinPhi;
+  alignas(32) Lane sinPhi;
   const auto takeSines = [&](int i) {
     runPerElementTask(task, 2);
     sinPhi[i] = std::sin(phi[i]);
     sinPhi[i + 1] = std::sin(phi[i + 1]);
   };
   const auto finish = [&](int i) {
-    _mm_storeu_pd(gravity + i, taylorSeries(k, loadUnaligned(h + i), load(sinPhi + i)).v);
+    taylorSeries(k, Pair::loadUnaligned(h + i), Pair::load(sinPhi + i)).storeUnaligned(gravity + i);
   };
   // Each step takes the sines of one pair and finishes the pair before it, so the library calls
   // of one pair overlap the divisions and the root of the other. Element i is read before
@@ -423,56 +427,99 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
   }
 }
 
+// The ellipsoidal kernels two or four elements per instruction. The four-lane forms are
+// compiled for AVX with everything they call made part of them, so that no two-lane or scalar
+// helper runs between them and their vector registers.
+namespace {
+
+template <typename V>
+void closeApproximationKernel(const StagedGravityConstants& k, int n, const double* h,
+                              const double* phi, const double* lambda, double* gravity,
+                              const PerElementTask& task) {
+  const int count = paddedCount<V>(n);
+  ComponentBlock b;
+  evaluateComponents<V>(k, n, h, phi, lambda, task, b, nullptr);
+
+  for (int i = 0; i < count; i += V::kWidth) {
+    const V gammaU = V::load(b.gammaU + i);
+    const V gammaBeta = V::load(b.gammaBeta + i);
+    storeElements(gravity, i, n,
+                  sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * V::splat(k.outputScale));
+  }
+}
+
+template <typename V>
+void exactKernel(const StagedGravityConstants& k, int n, const double* h, const double* phi,
+                 const double* lambda, double* gravity, const PerElementTask& task) {
+  const int count = paddedCount<V>(n);
+  ComponentBlock b;
+  TurnBlock t;
+  evaluateComponents<V>(k, n, h, phi, lambda, task, b, &t);
+
+  const V scale = V::splat(k.outputScale);
+  for (int i = 0; i < count; i += V::kWidth) {
+    const V gammaU = V::load(b.gammaU + i);
+    const V gammaBeta = V::load(b.gammaBeta + i);
+    const V sinBeta = V::load(b.sinBeta + i);
+    const V cosBeta = V::load(b.cosBeta + i);
+    const V u = V::load(b.u + i);
+    const V rw = V::load(b.r + i) * V::load(b.w + i);
+    const V inverseW = V::load(b.inverseW + i);
+    const V cPsi = V::load(t.cosPsi + i);
+    const V sPsi = V::load(t.sinPsi + i);
+    // (γu, γβ) into (radius, ψ): A and B are the direction cosines of γu and γβ on the radius.
+    const V radialOfCos = (cosBeta * u * sPsi) / rw;  // (cos β u sψ) / (r w)
+    const V psiOfSin = inverseW * sinBeta * cPsi;     // (1/w) sin β cψ
+    const V bigA = (cosBeta * u * cPsi) / rw + inverseW * sinBeta * sPsi;
+    const V bigB = radialOfCos - psiOfSin;
+    const V gammaR = bigB * gammaBeta + bigA * gammaU;
+    const V gammaPsi = (psiOfSin - radialOfCos) * gammaU + bigA * gammaBeta;
+    // (radius, ψ) turned by δ into (down, north).
+    const V cDelta = V::load(t.cosDelta + i);
+    const V sDelta = V::load(t.sinDelta + i);
+    const V gammaD = cDelta * (-gammaR) - gammaPsi * sDelta;
+    const V gammaN = (-gammaR) * sDelta + gammaPsi * cDelta;
+    storeElements(gravity, i, n, sqrt(gammaN * gammaN + gammaD * gammaD) * scale);
+  }
+}
+
+ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void closeApproximationKernelFourLanes(
+    const StagedGravityConstants& k, int n, const double* h, const double* phi,
+    const double* lambda, double* gravity, const PerElementTask& task) {
+  closeApproximationKernel<Quad>(k, n, h, phi, lambda, gravity, task);
+}
+
+ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void exactKernelFourLanes(
+    const StagedGravityConstants& k, int n, const double* h, const double* phi,
+    const double* lambda, double* gravity, const PerElementTask& task) {
+  exactKernel<Quad>(k, n, h, phi, lambda, gravity, task);
+}
+
+// The kernel of the width this call may use.
+using EllipsoidalKernel = void (*)(const StagedGravityConstants&, int, const double*,
+                                   const double*, const double*, double*, const PerElementTask&);
+void runEllipsoidalKernel(EllipsoidalKernel twoLanes, EllipsoidalKernel fourLanes,
+                          const StagedGravityConstants& k, int n, const double* h,
+                          const double* phi, const double* lambda, double* gravity,
+                          const PerElementTask& task) {
+  if (n <= 0) return;
+  (k.fourLanes ? fourLanes : twoLanes)(k, n, h, phi, lambda, gravity, task);
+}
+
+}  // namespace
+
 void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, const double* h,
                                      const double* phi, const double* lambda, double* gravity,
                                      const PerElementTask& task) {
-  if (n <= 0) return;
-  const int count = paddedCount(n);
-  ComponentBlock b;
-  evaluateComponents(k, n, h, phi, lambda, task, b, nullptr);
-
-  for (int i = 0; i < count; i += 2) {
-    const Pair gammaU = load(b.gammaU + i);
-    const Pair gammaBeta = load(b.gammaBeta + i);
-    storeElements(gravity, i, n,
-                  sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * both(k.outputScale));
-  }
+  runEllipsoidalKernel(closeApproximationKernel<Pair>, closeApproximationKernelFourLanes, k, n,
+                       h, phi, lambda, gravity, task);
 }
 
 void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
                         const double* phi, const double* lambda, double* gravity,
                         const PerElementTask& task) {
-  if (n <= 0) return;
-  const int count = paddedCount(n);
-  ComponentBlock b;
-  TurnBlock t;
-  evaluateComponents(k, n, h, phi, lambda, task, b, &t);
-
-  const Pair scale = both(k.outputScale);
-  for (int i = 0; i < count; i += 2) {
-    const Pair gammaU = load(b.gammaU + i);
-    const Pair gammaBeta = load(b.gammaBeta + i);
-    const Pair sinBeta = load(b.sinBeta + i);
-    const Pair cosBeta = load(b.cosBeta + i);
-    const Pair u = load(b.u + i);
-    const Pair rw = load(b.r + i) * load(b.w + i);
-    const Pair inverseW = load(b.inverseW + i);
-    const Pair cPsi = load(t.cosPsi + i);
-    const Pair sPsi = load(t.sinPsi + i);
-    // (γu, γβ) into (radius, ψ): A and B are the direction cosines of γu and γβ on the radius.
-    const Pair radialOfCos = (cosBeta * u * sPsi) / rw;  // (cos β u sψ) / (r w)
-    const Pair psiOfSin = inverseW * sinBeta * cPsi;     // (1/w) sin β cψ
-    const Pair bigA = (cosBeta * u * cPsi) / rw + inverseW * sinBeta * sPsi;
-    const Pair bigB = radialOfCos - psiOfSin;
-    const Pair gammaR = bigB * gammaBeta + bigA * gammaU;
-    const Pair gammaPsi = (psiOfSin - radialOfCos) * gammaU + bigA * gammaBeta;
-    // (radius, ψ) turned by δ into (down, north).
-    const Pair cDelta = load(t.cosDelta + i);
-    const Pair sDelta = load(t.sinDelta + i);
-    const Pair gammaD = cDelta * (-gammaR) - gammaPsi * sDelta;
-    const Pair gammaN = (-gammaR) * sDelta + gammaPsi * cDelta;
-    storeElements(gravity, i, n, sqrt(gammaN * gammaN + gammaD * gammaD) * scale);
-  }
+  runEllipsoidalKernel(exactKernel<Pair>, exactKernelFourLanes, k, n, h, phi, lambda, gravity,
+                       task);
 }
 
 }  // namespace ellipsofield

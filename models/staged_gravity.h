@@ -1,6 +1,7 @@
 // The three gravity methods evaluated for a block of elements at once, with the arithmetic done
-// two elements per SSE2 instruction. The ellipsoidal methods go in stages: the library calls of
-// a stage for every element of the block, then that stage's arithmetic. The Taylor series takes
+// two elements per SSE2 instruction, or four per AVX instruction for the ellipsoidal methods
+// where the processor has AVX. The ellipsoidal methods go in stages: the library calls of a
+// stage for every element of the block, then that stage's arithmetic. The Taylor series takes
 // the sines of one pair while it finishes the pair before. Each element's result has the same
 // bits as the per-element functions (taylorSeriesGravity, closeApproximationGravity,
 // exactGravity): every operation is the same IEEE double operation on the same operands, only
@@ -57,6 +58,9 @@ struct StagedGravityConstants {
   // Whether the ellipsoidal kernels group their library calls by angle magnitude; chosen by
   // the caller for the call's width (kGroupedCallsAboveWidth). Results are the same either way.
   bool groupCallsByMagnitude;
+  // Whether the ellipsoidal kernels do their arithmetic four elements per instruction (AVX)
+  // instead of two (SSE2); set where the processor has it. Results are the same either way.
+  bool fourLanes;
 };
 
 // Work that a caller must do once for each element whatever the element holds (the outputs

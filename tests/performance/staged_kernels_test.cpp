@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "models/data_cache.h"
+#include "models/double_lanes.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/staged_gravity.h"
 #include "models/taylor_series.h"
@@ -302,20 +303,47 @@ const MethodCase kMethods[] = {
 
 void PrintTo(const MethodCase& method, std::ostream* os) { *os << method.label; }
 
-// method, units, noAtmosphere, date, noCentrifugal, calls grouped by magnitude
-using Param = std::tuple<MethodCase, int, int, DateCase, int, bool>;
+// The vector widths the ellipsoidal kernels can run at here: two lanes always, four where the
+// processor has them.
+std::vector<bool> fourLaneChoices() {
+  std::vector<bool> choices = {false};
+  if (ellipsofield::lanes::fourLanesAvailable()) choices.push_back(true);
+  return choices;
+}
+
+// Every way the ellipsoidal kernels can make their calls and do their arithmetic here.
+struct KernelConfiguration {
+  bool grouped;
+  bool fourLanes;
+  std::string label() const {
+    return std::string(grouped ? " grouped" : "") + (fourLanes ? " four lanes" : " two lanes");
+  }
+};
+
+std::vector<KernelConfiguration> kernelConfigurations() {
+  std::vector<KernelConfiguration> configurations;
+  for (const bool fourLanes : fourLaneChoices()) {
+    for (const bool grouped : {false, true}) configurations.push_back({grouped, fourLanes});
+  }
+  return configurations;
+}
+
+// method, units, noAtmosphere, date, noCentrifugal, calls grouped by magnitude, four lanes
+using Param = std::tuple<MethodCase, int, int, DateCase, int, bool, bool>;
 
 std::string paramName(const ::testing::TestParamInfo<Param>& info) {
-  const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped] = info.param;
+  const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped, fourLanes] =
+      info.param;
   return std::string(method.label) + (units == 1 ? "Metric" : "English") +
          (noAtmosphere ? "NoAtmos" : "") + date.label + (noCentrifugal ? "NoCentrifugal" : "") +
-         (grouped ? "Grouped" : "");
+         (grouped ? "Grouped" : "") + (fourLanes ? "FourLanes" : "TwoLanes");
 }
 
 class StagedKernelsTest : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override {
-    const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped] = GetParam();
+    const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped, fourLanes] =
+        GetParam();
     Context& c = context_;
     c.constants = kStored;
     c.cache = DataCache{};
@@ -333,6 +361,7 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
     c.gm = noAtmosphere == 0 ? c.constants.gm : c.constants.gmNoAtmosphere;
     c.staged = ellipsofield::prepareStagedGravityConstants(c.cache, c.e2, c.gm, c.outputScale);
     c.staged.groupCallsByMagnitude = grouped;
+    c.staged.fourLanes = fourLanes;
   }
 
   // Runs the method's kernel over the inputs in batches of random length 1..kStageLength and
@@ -384,7 +413,8 @@ INSTANTIATE_TEST_SUITE_P(AllSettings, StagedKernelsTest,
                          ::testing::Combine(::testing::ValuesIn(kMethods),
                                             ::testing::Values(1, 2), ::testing::Values(0, 1),
                                             ::testing::ValuesIn(kDates),
-                                            ::testing::Values(0, 1), ::testing::Bool()),
+                                            ::testing::Values(0, 1), ::testing::Bool(),
+                                            ::testing::ValuesIn(fourLaneChoices())),
                          paramName);
 
 // Angles that no call order may lose or duplicate: non-finite values, signed zeros, huge values
@@ -413,13 +443,14 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
   c.staged = ellipsofield::prepareStagedGravityConstants(c.cache, c.e2, c.gm, c.outputScale);
   const double untouched = -12345.0;
 
-  for (const bool grouped : {false, true}) {
-    c.staged.groupCallsByMagnitude = grouped;
+  for (const KernelConfiguration& configuration : kernelConfigurations()) {
+    c.staged.groupCallsByMagnitude = configuration.grouped;
+    c.staged.fourLanes = configuration.fourLanes;
     for (const MethodCase& method : kMethods) {
       for (const LengthCase& length : kLengths) {
         for (int shift = 0; shift < kAngleCount; ++shift) {
           SCOPED_TRACE(std::string(method.label) + " " + length.label + " shift " +
-                       std::to_string(shift) + (grouped ? " grouped" : ""));
+                       std::to_string(shift) + configuration.label());
           std::vector<double> h, phi, lambda;
           for (int i = 0; i < length.n; ++i) {
             h.push_back(1000.0 * i - 500.0);  // a different result for every element
@@ -493,12 +524,12 @@ TEST(StagedKernelsContract, TaskRunsOncePerElement) {
   const ellipsofield::PerElementTask counting{
       [](const void* counter) { ++*static_cast<int*>(const_cast<void*>(counter)); }, &runs};
 
-  for (const bool grouped : {false, true}) {
-    k.groupCallsByMagnitude = grouped;
+  for (const KernelConfiguration& configuration : kernelConfigurations()) {
+    k.groupCallsByMagnitude = configuration.grouped;
+    k.fourLanes = configuration.fourLanes;
     for (const MethodCase& c : kMethods) {
       for (int n = 0; n <= kStageLength; ++n) {
-        SCOPED_TRACE(std::string(c.label) + " n " + std::to_string(n) +
-                     (grouped ? " grouped" : ""));
+        SCOPED_TRACE(std::string(c.label) + " n " + std::to_string(n) + configuration.label());
         double plain[kStageLength];
         double withTask[kStageLength];
         c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), plain, {});

@@ -11,9 +11,11 @@
 
 namespace {
 
-// What the C runtime's start files place in every shared object.
-const std::set<std::string> kRuntimeStartFileSymbols = {"completed.0", "__dso_handle",
-                                                        "__TMC_END__"};
+// What the C runtime's start files place in every shared object, and the compiler runtime's
+// record of the processor's features, which its constructor fills once when the module is
+// loaded, before any block can run, and which is only read after that.
+const std::set<std::string> kRuntimeSymbols = {"completed.0", "__dso_handle", "__TMC_END__",
+                                               "__cpu_model", "__cpu_features2"};
 
 // The symbols that `objdump -t` places in .data, .bss, .tdata or .tbss.
 std::vector<std::string> writableDataSymbols(const std::string& library) {
@@ -47,7 +49,7 @@ TEST(ModuleState, NoWritableDataOfItsOwn) {
   std::vector<std::string> own;
   for (const std::string& symbol :
        writableDataSymbols(std::string(ELLIPSOFIELD_MODULE_DIR) + "/ellipsofield.so")) {
-    if (!kRuntimeStartFileSymbols.count(symbol)) own.push_back(symbol);
+    if (!kRuntimeSymbols.count(symbol)) own.push_back(symbol);
   }
   EXPECT_TRUE(own.empty()) << "first: " << (own.empty() ? "" : own.front());
 }
