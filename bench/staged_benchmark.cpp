@@ -22,7 +22,7 @@ void runStaged(benchmark::State& state, Kernel kernel) {
   for (auto _ : state) {
     StagedGravityConstants k =
         prepareStagedGravityConstants(model.cache, model.e2, model.gm, model.outputScale);
-    k.groupCallsByMagnitude = width > kGroupedCallsAboveWidth;
+    k.groupCallsByMagnitude = width >= kGroupedCallsFromWidth;
     for (int start = 0; start < width; start += kStageLength) {
       const int n = std::min(kStageLength, width - start);
       kernel(k, n, &points.h[start], &points.phi[start], &points.lambda[start], &out[start], {});

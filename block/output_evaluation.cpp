@@ -310,7 +310,7 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&, std
   if (n > 1) {
     call.staged =
         prepareEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale);
-    call.staged.groupCallsByMagnitude = n > kGroupedCallsAboveWidth;
+    call.staged.groupCallsByMagnitude = n >= kGroupedCallsFromWidth;
   }
   if (n > 0) outputs(call, n);
 }

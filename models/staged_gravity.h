@@ -16,14 +16,15 @@ namespace ellipsofield {
 // for this many elements on the stack.
 inline constexpr int kStageLength = 64;
 
-// Beyond this many elements in one outputs call the ellipsoidal kernels should make their
+// From this many elements in one outputs call on, the ellipsoidal kernels should make their
 // library calls grouped by angle magnitude (groupCallsByMagnitude). The library functions branch
 // on their argument's magnitude; the predictor learns the branches of a narrow signal whose
 // values change little from one step to the next, but not of a wider one, where grouping the
-// calls saves more than the grouping costs. Measured on x86-64: the same cost at 4096 elements,
-// grouping about 7 ns per element dearer at 1024 and 9 ns cheaper from 8192 on (close
-// approximation).
-inline constexpr int kGroupedCallsAboveWidth = 4096;
+// calls saves more than the grouping costs. Measured on x86-64 with four lanes, ns per element
+// in element order against grouped: close approximation 65.5 against 70.5 at 1024 elements,
+// even near 3500, 75 against 71 at 4096, 86.5 against 75 from 16384 on; exact 98 against 105 at
+// 1024, 108 against 105 at 4096, 127 against 107 from 65536 on.
+inline constexpr int kGroupedCallsFromWidth = 4096;
 
 // Everything that is constant for one outputs call, formed once from the cache. Only values
 // that give the same bits as the per-element formulas are formed here: reciprocals of
@@ -56,7 +57,7 @@ struct StagedGravityConstants {
   double oneMinusFlattening;   // g = 1 − 1/(1/f)
 
   // Whether the ellipsoidal kernels group their library calls by angle magnitude; chosen by
-  // the caller for the call's width (kGroupedCallsAboveWidth). Results are the same either way.
+  // the caller for the call's width (kGroupedCallsFromWidth). Results are the same either way.
   bool groupCallsByMagnitude;
   // Whether the ellipsoidal kernels do their arithmetic four elements per instruction (AVX)
   // instead of two (SSE2); set where the processor has it. Results are the same either way.
