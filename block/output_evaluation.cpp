@@ -46,7 +46,7 @@ struct OutputCall {
   const double* const* latitudes;
   const double* const* longitudes;  // read by the ellipsoidal methods only
   double* gravity;
-  std::int32_t n;
+  std::int32_t n;  // the call's element count
   // The height-limit check's read of ACTION, for elements that need no other check; empty for
   // the exact method, which reads ACTION only in a range check that acts.
   PerElementTask actionRead;
@@ -118,6 +118,8 @@ int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, i
   const int ahead = static_cast<int>(std::min<std::int32_t>(kStageLength, call.n - base - count));
   for (int j = from; j < count; ++j) {
     const std::int32_t i = base + j;
+    // The next chunk's inputs are fetched while this one is taken, for signals too wide for the
+    // cache; the element pointers read here all lie within the ports' widths.
     if (j < ahead) {
       __builtin_prefetch(call.heights[i + kStageLength]);
       __builtin_prefetch(call.latitudes[i + kStageLength]);
