@@ -51,8 +51,9 @@ struct OutputCall {
   // the exact method, which reads ACTION only in a range check that acts.
   PerElementTask actionRead;
   // What the staged formulas of the chosen method take as constant for the call; formed only
-  // when the call has more than one element to stage.
-  StagedGravityConstants staged;
+  // when the call has more than one element to stage, and left unset otherwise, since a
+  // width-1 step would pay for clearing it.
+  StagedGravityConstants& staged;
 };
 
 // One element's height (m) and latitude (radians) after the negative-height check and the
@@ -326,6 +327,7 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
   const double outputScale =
       cache->units == static_cast<std::int32_t>(UnitSystem::Metric) ? 1.0 : kFeetPerMetre;
   const double linearEccentricity = constants.linearEccentricity;
+  StagedGravityConstants staged;
   OutputCall call{S,
                   *cache,
                   outputScale,
@@ -338,7 +340,7 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
                   outputSignal(S, 0),
                   0,
                   PerElementTask{},
-                  StagedGravityConstants{}};
+                  staged};
 
   switch (static_cast<GravityMethod>(cache->method)) {
     case GravityMethod::TaylorSeries: {
