@@ -1,7 +1,6 @@
-// BM_Straightforward/<method>/<width>: the models' per-element functions called one element after
-// another on points already converted and in range: the gravity arithmetic of the straightforward
-// loop, without its conversions, range checks and ACTION reads. The engine-call overhead in the
-// summary is measured against one element of it, alone (width 1) and among others (1024).
+// BM_Straightforward/<method>/1: the models' per-element function called on one point already
+// converted and in range: the gravity arithmetic of one element of the straightforward loop,
+// without its conversion, range checks and ACTION read, standing alone as in a width-1 step.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -49,16 +48,13 @@ void BM_StraightforwardExact(benchmark::State& state) {
 
 BENCHMARK(BM_StraightforwardTaylor)
     ->Name("BM_Straightforward/taylor")
-    ->Arg(1)
-    ->Arg(kNarrowWidth);
+    ->Arg(1);
 BENCHMARK(BM_StraightforwardClose)
     ->Name("BM_Straightforward/close")
-    ->Arg(1)
-    ->Arg(kNarrowWidth);
+    ->Arg(1);
 BENCHMARK(BM_StraightforwardExact)
     ->Name("BM_Straightforward/exact")
-    ->Arg(1)
-    ->Arg(kNarrowWidth);
+    ->Arg(1);
 
 }  // namespace
 }  // namespace ellipsofield::bench

@@ -83,22 +83,25 @@ void SummaryReporter::printSummary(std::ostream& out) const {
   }
 
   out << "\nWidth-1 engine call (flag 104 through mexFunction) against one element of the\n"
-         "straightforward loop (BM_Straightforward/<method>/<width>), ns: at width 1 the\n"
-         "element stands alone as in the call; at width 1024 it overlaps its neighbours.\n\n";
+         "straightforward loop, ns: alone = the models' per-element function at width 1\n"
+         "(BM_Straightforward/<method>/1); in loop = one element of the straightforward\n"
+         "outputs loop with its checks and ACTION read\n"
+         "(BM_StraightforwardOutputs/<method>/1024).\n\n";
   std::snprintf(line, sizeof line, "%-10s %12s %10s %12s %10s %12s\n", "method", "engine call",
-                "element 1", "difference", "elem 1024", "difference");
+                "alone", "difference", "in loop", "difference");
   out << line;
   for (const char* method : kMethods) {
     const double call = nanosecondsPerElement(std::string("BM_EngineCall/") + method);
-    const std::string element = std::string("BM_Straightforward/") + method + "/";
-    const double alone = nanosecondsPerElement(element + "1");
-    const double among = nanosecondsPerElement(element + std::to_string(kNarrowWidth));
+    const double alone =
+        nanosecondsPerElement(std::string("BM_Straightforward/") + method + "/1");
+    const double inLoop = nanosecondsPerElement(std::string("BM_StraightforwardOutputs/") +
+                                                method + "/" + std::to_string(kNarrowWidth));
     std::snprintf(line, sizeof line, "%-10s %12s %10s %12s %10s %12s\n", method,
                   formatted(a, "%.2f", call, call > 0),
                   formatted(b, "%.2f", alone, alone > 0),
                   formatted(c, "%+.2f", call - alone, call > 0 && alone > 0),
-                  formatted(d, "%.2f", among, among > 0),
-                  formatted(e, "%+.2f", call - among, call > 0 && among > 0));
+                  formatted(d, "%.2f", inLoop, inLoop > 0),
+                  formatted(e, "%+.2f", call - inLoop, call > 0 && inLoop > 0));
     out << line;
   }
 }

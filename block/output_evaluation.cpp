@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "block/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/data_cache.h"
@@ -18,18 +19,6 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 // The bounds of the range policy: |φ| ≤ π/2 and |λ| ≤ π need no wrap.
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
-// Compared in metres whatever the unit system; 65616.7979 ft in the messages.
-constexpr double kHeightLimit = 20000.0;
-
-constexpr const char* kHeightLimitError =
-    "Height is greater than 20000 meters (65616.7979 feet).";
-constexpr const char* kTaylorHeightLimitWarning =
-    "Height is greater than 20000 meters (65616.7979 feet).  Gravity calculated may differ by "
-    "more that 10^-6 from exact.  Taylor Series methods will not produce a result with "
-    "sub-microgal precision above the surface.";
-constexpr const char* kCloseApproximationHeightLimitWarning =
-    "Height is greater than 20000 meters (65616.7979 feet).  Gravity calculated may differ by "
-    "more that a microgal from exact.";
 
 constexpr std::int32_t kWarning = static_cast<std::int32_t>(OutOfRangeAction::Warning);
 constexpr std::int32_t kError = static_cast<std::int32_t>(OutOfRangeAction::Error);
