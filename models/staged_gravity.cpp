@@ -338,6 +338,83 @@ V taylorSeries(const StagedGravityConstants& k, V h, V sinPhi) {
   return gamma0 * g * splat<V>(k.outputScale);
 }
 
+// The ellipsoidal kernels, two or four elements per instruction. The four-lane forms are
+// compiled for AVX with everything they call made part of them, so that no two-lane or scalar
+// helper runs between them and their vector registers.
+template <typename V>
+void closeApproximationKernel(const StagedGravityConstants& k, int n, const double* h,
+                              const double* phi, const double* lambda, double* gravity,
+                              const PerElementTask& task) {
+  const int count = paddedCount<V>(n);
+  ComponentBlock b;
+  evaluateComponents<V>(k, n, h, phi, lambda, task, b, nullptr);
+
+  for (int i = 0; i < count; i += V::kWidth) {
+    const V gammaU = V::load(b.gammaU + i);
+    const V gammaBeta = V::load(b.gammaBeta + i);
+    storeElements(gravity, i, n,
+                  sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * V::splat(k.outputScale));
+  }
+}
+
+template <typename V>
+void exactKernel(const StagedGravityConstants& k, int n, const double* h, const double* phi,
+                 const double* lambda, double* gravity, const PerElementTask& task) {
+  const int count = paddedCount<V>(n);
+  ComponentBlock b;
+  TurnBlock t;
+  evaluateComponents<V>(k, n, h, phi, lambda, task, b, &t);
+
+  const V scale = V::splat(k.outputScale);
+  for (int i = 0; i < count; i += V::kWidth) {
+    const V gammaU = V::load(b.gammaU + i);
+    const V gammaBeta = V::load(b.gammaBeta + i);
+    const V sinBeta = V::load(b.sinBeta + i);
+    const V cosBeta = V::load(b.cosBeta + i);
+    const V u = V::load(b.u + i);
+    const V rw = V::load(b.r + i) * V::load(b.w + i);
+    const V inverseW = V::load(b.inverseW + i);
+    const V cPsi = V::load(t.cosPsi + i);
+    const V sPsi = V::load(t.sinPsi + i);
+    // (γu, γβ) into (radius, ψ): A and B are the direction cosines of γu and γβ on the radius.
+    const V radialOfCos = (cosBeta * u * sPsi) / rw;  // (cos β u sψ) / (r w)
+    const V psiOfSin = inverseW * sinBeta * cPsi;     // (1/w) sin β cψ
+    const V bigA = (cosBeta * u * cPsi) / rw + inverseW * sinBeta * sPsi;
+    const V bigB = radialOfCos - psiOfSin;
+    const V gammaR = bigB * gammaBeta + bigA * gammaU;
+    const V gammaPsi = (psiOfSin - radialOfCos) * gammaU + bigA * gammaBeta;
+    // (radius, ψ) turned by δ into (down, north).
+    const V cDelta = V::load(t.cosDelta + i);
+    const V sDelta = V::load(t.sinDelta + i);
+    const V gammaD = cDelta * (-gammaR) - gammaPsi * sDelta;
+    const V gammaN = (-gammaR) * sDelta + gammaPsi * cDelta;
+    storeElements(gravity, i, n, sqrt(gammaN * gammaN + gammaD * gammaD) * scale);
+  }
+}
+
+ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void closeApproximationKernelFourLanes(
+    const StagedGravityConstants& k, int n, const double* h, const double* phi,
+    const double* lambda, double* gravity, const PerElementTask& task) {
+  closeApproximationKernel<Quad>(k, n, h, phi, lambda, gravity, task);
+}
+
+ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void exactKernelFourLanes(
+    const StagedGravityConstants& k, int n, const double* h, const double* phi,
+    const double* lambda, double* gravity, const PerElementTask& task) {
+  exactKernel<Quad>(k, n, h, phi, lambda, gravity, task);
+}
+
+// The kernel of the width this call may use.
+using EllipsoidalKernel = void (*)(const StagedGravityConstants&, int, const double*,
+                                   const double*, const double*, double*, const PerElementTask&);
+void runEllipsoidalKernel(EllipsoidalKernel twoLanes, EllipsoidalKernel fourLanes,
+                          const StagedGravityConstants& k, int n, const double* h,
+                          const double* phi, const double* lambda, double* gravity,
+                          const PerElementTask& task) {
+  if (n <= 0) return;
+  (k.fourLanes ? fourLanes : twoLanes)(k, n, h, phi, lambda, gravity, task);
+}
+
 }  // namespace
 
 StagedGravityConstants prepareTaylorSeriesConstants(const DataCache& cache, double outputScale) {
@@ -426,87 +503,6 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
     gravity[n - 1] = taylorSeries(k, h[n - 1], last);
   }
 }
-
-// The ellipsoidal kernels two or four elements per instruction. The four-lane forms are
-// compiled for AVX with everything they call made part of them, so that no two-lane or scalar
-// helper runs between them and their vector registers.
-namespace {
-
-template <typename V>
-void closeApproximationKernel(const StagedGravityConstants& k, int n, const double* h,
-                              const double* phi, const double* lambda, double* gravity,
-                              const PerElementTask& task) {
-  const int count = paddedCount<V>(n);
-  ComponentBlock b;
-  evaluateComponents<V>(k, n, h, phi, lambda, task, b, nullptr);
-
-  for (int i = 0; i < count; i += V::kWidth) {
-    const V gammaU = V::load(b.gammaU + i);
-    const V gammaBeta = V::load(b.gammaBeta + i);
-    storeElements(gravity, i, n,
-                  sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * V::splat(k.outputScale));
-  }
-}
-
-template <typename V>
-void exactKernel(const StagedGravityConstants& k, int n, const double* h, const double* phi,
-                 const double* lambda, double* gravity, const PerElementTask& task) {
-  const int count = paddedCount<V>(n);
-  ComponentBlock b;
-  TurnBlock t;
-  evaluateComponents<V>(k, n, h, phi, lambda, task, b, &t);
-
-  const V scale = V::splat(k.outputScale);
-  for (int i = 0; i < count; i += V::kWidth) {
-    const V gammaU = V::load(b.gammaU + i);
-    const V gammaBeta = V::load(b.gammaBeta + i);
-    const V sinBeta = V::load(b.sinBeta + i);
-    const V cosBeta = V::load(b.cosBeta + i);
-    const V u = V::load(b.u + i);
-    const V rw = V::load(b.r + i) * V::load(b.w + i);
-    const V inverseW = V::load(b.inverseW + i);
-    const V cPsi = V::load(t.cosPsi + i);
-    const V sPsi = V::load(t.sinPsi + i);
-    // (γu, γβ) into (radius, ψ): A and B are the direction cosines of γu and γβ on the radius.
-    const V radialOfCos = (cosBeta * u * sPsi) / rw;  // (cos β u sψ) / (r w)
-    const V psiOfSin = inverseW * sinBeta * cPsi;     // (1/w) sin β cψ
-    const V bigA = (cosBeta * u * cPsi) / rw + inverseW * sinBeta * sPsi;
-    const V bigB = radialOfCos - psiOfSin;
-    const V gammaR = bigB * gammaBeta + bigA * gammaU;
-    const V gammaPsi = (psiOfSin - radialOfCos) * gammaU + bigA * gammaBeta;
-    // (radius, ψ) turned by δ into (down, north).
-    const V cDelta = V::load(t.cosDelta + i);
-    const V sDelta = V::load(t.sinDelta + i);
-    const V gammaD = cDelta * (-gammaR) - gammaPsi * sDelta;
-    const V gammaN = (-gammaR) * sDelta + gammaPsi * cDelta;
-    storeElements(gravity, i, n, sqrt(gammaN * gammaN + gammaD * gammaD) * scale);
-  }
-}
-
-ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void closeApproximationKernelFourLanes(
-    const StagedGravityConstants& k, int n, const double* h, const double* phi,
-    const double* lambda, double* gravity, const PerElementTask& task) {
-  closeApproximationKernel<Quad>(k, n, h, phi, lambda, gravity, task);
-}
-
-ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void exactKernelFourLanes(
-    const StagedGravityConstants& k, int n, const double* h, const double* phi,
-    const double* lambda, double* gravity, const PerElementTask& task) {
-  exactKernel<Quad>(k, n, h, phi, lambda, gravity, task);
-}
-
-// The kernel of the width this call may use.
-using EllipsoidalKernel = void (*)(const StagedGravityConstants&, int, const double*,
-                                   const double*, const double*, double*, const PerElementTask&);
-void runEllipsoidalKernel(EllipsoidalKernel twoLanes, EllipsoidalKernel fourLanes,
-                          const StagedGravityConstants& k, int n, const double* h,
-                          const double* phi, const double* lambda, double* gravity,
-                          const PerElementTask& task) {
-  if (n <= 0) return;
-  (k.fourLanes ? fourLanes : twoLanes)(k, n, h, phi, lambda, gravity, task);
-}
-
-}  // namespace
 
 void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, const double* h,
                                      const double* phi, const double* lambda, double* gravity,
