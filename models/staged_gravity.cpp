@@ -168,7 +168,8 @@ void geometryStage(const StagedGravityConstants& k, int n, const double* heights
     const V sinPhi = V::load(b.sinPhi + i);
     const V sin2Phi = sinPhi * sinPhi;
     // N, the radius of curvature in the prime vertical
-    const V bigN = V::splat(k.semiMajorAxis) / sqrt(one - sin2Phi * V::splat(k.eccentricitySquared));
+    const V bigN =
+        V::splat(k.semiMajorAxis) / sqrt(one - sin2Phi * V::splat(k.eccentricitySquared));
     const V p = (bigN + h) * V::load(b.cosPhi + i);
     const V x = p * V::load(b.cosLambda + i);
     const V y = p * V::load(b.sinLambda + i);
