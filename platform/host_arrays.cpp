@@ -165,12 +165,6 @@ void mxDestroyArray(mxArray* array) { delete array; }
 
 double mxGetScalar(const mxArray* array) {
   if (array == nullptr) return std::numeric_limits<double>::quiet_NaN();
-  // Blocks read a double parameter on every step; only an empty array has no data.
-  if (array->arrayClass == ArrayClass::Double && array->real != nullptr) {
-    double element;
-    std::memcpy(&element, array->real.get(), sizeof element);
-    return element;
-  }
   if (elementCount(*array) == 0) return 0.0;
   return visitElementType(array->arrayClass, [array](auto element) {
     std::memcpy(&element, array->real.get(), sizeof element);
