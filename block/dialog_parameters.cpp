@@ -1,6 +1,5 @@
 #include "block/dialog_parameters.h"
 
-
 #include "block/integer_value.h"
 #include "host/host_interface.h"
 

@@ -16,12 +16,6 @@ namespace {
 
 constexpr double kFeetPerMetre = 3.280839895013123;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-// The bounds of the range policy: |φ| ≤ π/2 and |λ| ≤ π need no wrap.
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
-
-constexpr std::int32_t kWarning = static_cast<std::int32_t>(OutOfRangeAction::Warning);
-constexpr std::int32_t kError = static_cast<std::int32_t>(OutOfRangeAction::Error);
 
 // What one outputs call prepares before its element loop.
 struct OutputCall {
@@ -59,7 +53,7 @@ CheckedElement checkedHeightAndLatitude(const OutputCall& call, std::int32_t i) 
   CheckedElement element{call.heightScale * *call.heights[i],
                          *call.latitudes[i] * kRadiansPerDegree, false};
   if (element.h < 0.0) checkNegativeHeight(call.S, call.cache, element.h);
-  if (std::fabs(element.phi) > kHalfPi) {
+  if (std::fabs(element.phi) > kLatitudeWrapBound) {
     wrapLatitude(call.S, call.cache, element.phi, element.latitudeWrapped);
   }
   return element;
@@ -68,7 +62,7 @@ CheckedElement checkedHeightAndLatitude(const OutputCall& call, std::int32_t i) 
 // The element's longitude (radians), adjusted for a wrapped latitude and wrapped.
 double checkedLongitude(const OutputCall& call, std::int32_t i, const CheckedElement& element) {
   double lambda = *call.longitudes[i] * kRadiansPerDegree;
-  if (element.latitudeWrapped || std::fabs(lambda) > kPi) {
+  if (element.latitudeWrapped || std::fabs(lambda) > kLongitudeWrapBound) {
     wrapLongitude(call.S, call.cache, lambda, element.latitudeWrapped);
   }
   return lambda;
@@ -80,11 +74,11 @@ double checkedLongitude(const OutputCall& call, std::int32_t i, const CheckedEle
 bool heightLimitStops(const OutputCall& call, double h, const char* warning) {
   const std::int32_t action = currentAction(call.S);
   if (call.cache.heightLimitWarned != 0 || !(h > kHeightLimit)) return false;  // NaN passes
-  if (action == kWarning) {
+  if (action == kActionWarning) {
     call.cache.heightLimitWarned = 1;
     warnWithBlockPath(call.S, warning);
   }
-  return action == kError;
+  return action == kActionError;
 }
 
 // Up to kStageLength elements of a chunk, in element order, as they stand after the range
@@ -119,8 +113,8 @@ int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, i
     const double phi = *call.latitudes[i] * kRadiansPerDegree;
     const double lambda = kReadsLongitude ? *call.longitudes[i] * kRadiansPerDegree : 0.0;
     // One branch per element: the tests are combined without short-circuit.
-    if ((h < 0.0) | (std::fabs(phi) > kHalfPi) | (std::fabs(lambda) > kPi) |
-        (limitDue & (h > kHeightLimit))) {
+    if ((h < 0.0) | (std::fabs(phi) > kLatitudeWrapBound) |
+        (std::fabs(lambda) > kLongitudeWrapBound) | (limitDue & (h > kHeightLimit))) {
       return j;
     }
     chunk.h[j] = h;
@@ -197,10 +191,10 @@ int chunkLength(std::int32_t base, std::int32_t n) {
 // calls; otherwise each run's reads are made before the next element's checks, keeping every
 // read and report in element order.
 template <typename BufferInRange, typename CheckElement, typename Gravities>
-void chunkedOutputs(const OutputCall& call, std::int32_t n, BufferInRange bufferInRange,
-                    CheckElement checkElement, Gravities gravities) {
-  for (std::int32_t base = 0; base < n; base += kStageLength) {
-    const int count = chunkLength(base, n);
+void chunkedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckElement checkElement,
+                    Gravities gravities) {
+  for (std::int32_t base = 0; base < call.n; base += kStageLength) {
+    const int count = chunkLength(base, call.n);
     double* gravity = call.gravity + base;
     int j = bufferInRange(base, 0, count);
     if (j == count) {
@@ -223,10 +217,10 @@ void chunkedOutputs(const OutputCall& call, std::int32_t n, BufferInRange buffer
   }
 }
 
-void taylorSeriesOutputs(const OutputCall& call, std::int32_t n) {
+void taylorSeriesOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
-      call, n,
+      call,
       [&](std::int32_t base, int from, int count) {
         return bufferElementsInRange<false, true>(call, base, from, count, chunk);
       },
@@ -242,10 +236,10 @@ void taylorSeriesOutputs(const OutputCall& call, std::int32_t n) {
       });
 }
 
-void closeApproximationOutputs(const OutputCall& call, std::int32_t n) {
+void closeApproximationOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
-      call, n,
+      call,
       [&](std::int32_t base, int from, int count) {
         return bufferElementsInRange<true, true>(call, base, from, count, chunk);
       },
@@ -267,10 +261,10 @@ void closeApproximationOutputs(const OutputCall& call, std::int32_t n) {
 
 // The exact method holds at any height: no height limit, so no element ends the call, and
 // ACTION is read only by a range check that acts.
-void exactOutputs(const OutputCall& call, std::int32_t n) {
+void exactOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
-      call, n,
+      call,
       [&](std::int32_t base, int from, int count) {
         return bufferElementsInRange<true, false>(call, base, from, count, chunk);
       },
@@ -295,7 +289,7 @@ std::int32_t elementCount(BlockInstance* S, std::int32_t inputCount) {
 }
 
 // The two ellipsoidal methods read the longitude input too and share their per-call constants.
-void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&, std::int32_t)) {
+void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
   const std::int32_t n = elementCount(call.S, 3);
   call.n = n;
   call.longitudes = inputElements(call.S, 2);
@@ -304,7 +298,7 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&, std
         prepareEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale);
     call.staged.groupCallsByMagnitude = n >= kGroupedCallsFromWidth;
   }
-  if (n > 0) outputs(call, n);
+  if (n > 0) outputs(call);
 }
 
 }  // namespace
@@ -337,7 +331,7 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
       call.n = n;
       call.actionRead = heightLimitActionRead(S);
       if (n > 1) call.staged = prepareTaylorSeriesConstants(*cache, outputScale);
-      if (n > 0) taylorSeriesOutputs(call, n);
+      if (n > 0) taylorSeriesOutputs(call);
       return;
     }
     case GravityMethod::CloseApproximation:

@@ -29,17 +29,14 @@ constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kOneOverPi = 0.3183098861837907;
 
-constexpr std::int32_t kWarning = static_cast<std::int32_t>(OutOfRangeAction::Warning);
-constexpr std::int32_t kError = static_cast<std::int32_t>(OutOfRangeAction::Error);
-
 // One out-of-range event under the current ACTION: a warning once per run, or the error status
 // as long as no warning of this kind has been given.
 void report(BlockInstance* S, std::int32_t& warned, const char* warning, const char* error) {
   const std::int32_t action = currentAction(S);
-  if (action == kWarning && warned == 0) {
+  if (action == kActionWarning && warned == 0) {
     warned = 1;
     warnWithBlockPath(S, warning);
-  } else if (action == kError && warned == 0) {
+  } else if (action == kActionError && warned == 0) {
     setErrorStatus(S, error);
   }
 }
@@ -72,7 +69,7 @@ void checkNegativeHeight(BlockInstance* S, DataCache& cache, double h) {
 
 void wrapLatitude(BlockInstance* S, DataCache& cache, double& phi, bool& latitudeWrapped) {
   const double b = std::fabs(phi);
-  if (!(b > kHalfPi)) return;  // NaN is never wrapped
+  if (!(b > kLatitudeWrapBound)) return;  // NaN is never wrapped
   latitudeWrapped = true;
   const double s = phi / b;
   const double c = b * kTwoOverPi;  // |φ| in quarter turns
@@ -87,13 +84,13 @@ void wrapLongitude(BlockInstance* S, DataCache& cache, double& lambda, bool lati
   if (latitudeWrapped) {
     // Crossing the pole puts the point on the opposite meridian.
     lambda = lambda + kPi;
-    if (currentAction(S) == kWarning && cache.longitudeAdjustWarned == 0 &&
+    if (currentAction(S) == kActionWarning && cache.longitudeAdjustWarned == 0 &&
         cache.latitudeWrapWarned != 0) {
       cache.longitudeAdjustWarned = 1;
       warnWithBlockPath(S, kLongitudeAdjustWarning);
     }
   }
-  if (!(a > kPi)) return;
+  if (!(a > kLongitudeWrapBound)) return;
   const double b = std::fabs(lambda);
   const double s = lambda / b;
   const double c = b * kOneOverPi;  // |λ| in half turns

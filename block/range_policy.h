@@ -2,11 +2,23 @@
 // ±90° and longitudes beyond ±180° are wrapped, and ACTION decides whether each is reported.
 #pragma once
 
+#include <cstdint>
+
 #include "block/dialog_parameters.h"
 #include "host/block_record.h"
 #include "models/data_cache.h"
 
 namespace ellipsofield {
+
+// The ranges the policy leaves alone (radians): |φ| ≤ π/2 and |λ| ≤ π. A value beyond is
+// wrapped and reported; NaN never is.
+inline constexpr double kLatitudeWrapBound = 1.5707963267948966;
+inline constexpr double kLongitudeWrapBound = 3.141592653589793;
+
+// The ACTION codes that report: a warning once per kind and run, or the error status.
+inline constexpr std::int32_t kActionWarning =
+    static_cast<std::int32_t>(OutOfRangeAction::Warning);
+inline constexpr std::int32_t kActionError = static_cast<std::int32_t>(OutOfRangeAction::Error);
 
 // The current ACTION, read afresh through the host: 2 Warning, 3 Error, anything else none.
 inline std::int32_t currentAction(const BlockInstance* S) { return parameterCode(S, ACTION); }
