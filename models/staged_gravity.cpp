@@ -144,7 +144,7 @@ void latitudeLongitudeStage(int n, const double* phi, const double* lambda,
                             const unsigned char* byLatitude, const unsigned char* byLongitude,
                             const PerElementTask& task, ComponentBlock& b) {
   for (int j = 0; j < n; ++j) {
-    if (task.run != nullptr) task.run(task.context);
+    runPerElementTask(task, 1);
     // Read once each, so that the sine and cosine of one angle come from one sincos call.
     const int i = byLatitude[j];
     const double latitude = phi[i];
