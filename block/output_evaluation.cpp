@@ -90,15 +90,42 @@ struct CheckedChunk {
   alignas(16) double lambda[kStageLength];
 };
 
-// Buffers elements from place `from` of the chunk at `base` onwards for as long as each lies
-// where no check can act: a height that is not negative and, while the height-limit report is
-// still due, not above the limit; |φ| ≤ π/2; |λ| ≤ π when the method reads it. For such an
-// element the whole check sequence comes down to the height-limit check's read of ACTION, which
-// the caller makes. Returns the place of the first element that needs the checks, or `count`.
+// True when an element needs its checks: all of them pass silently for a height that is not
+// negative and, while the height-limit report is still due, not above the limit, with |φ| ≤ π/2
+// and |λ| ≤ π when the method reads λ. For any other element the whole check sequence comes down
+// to the height-limit check's read of ACTION. One branch per element: the tests are combined
+// without short-circuit. A NaN trips none of them, just as no check acts on a NaN.
+inline bool needsChecks(double h, double phi, double lambda, bool limitDue) {
+  return (h < 0.0) | (std::fabs(phi) > kLatitudeWrapBound) |
+         (std::fabs(lambda) > kLongitudeWrapBound) | (limitDue & (h > kHeightLimit));
+}
+
+// Whether a height above the limit can still be reported in this run.
+template <bool kHasHeightLimit>
+bool heightLimitDue(const OutputCall& call) {
+  return kHasHeightLimit && call.cache.heightLimitWarned == 0;
+}
+
+// An element's inputs in metres and radians, before any check; λ is 0 for the Taylor series.
+struct ConvertedElement {
+  double h;
+  double phi;
+  double lambda;
+};
+
+template <bool kReadsLongitude>
+ConvertedElement convertedElement(const OutputCall& call, std::int32_t i) {
+  return {call.heightScale * *call.heights[i], *call.latitudes[i] * kRadiansPerDegree,
+          kReadsLongitude ? *call.longitudes[i] * kRadiansPerDegree : 0.0};
+}
+
+// Buffers elements from place `from` of the chunk at `base` onwards for as long as none needs
+// its checks; the caller makes their reads of ACTION. Returns the place of the first element that
+// needs the checks, or `count`.
 template <bool kReadsLongitude, bool kHasHeightLimit>
 int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, int count,
                           CheckedChunk& chunk) {
-  const bool limitDue = kHasHeightLimit && call.cache.heightLimitWarned == 0;
+  const bool limitDue = heightLimitDue<kHasHeightLimit>(call);
   const int ahead = static_cast<int>(std::min<std::int32_t>(kStageLength, call.n - base - count));
   for (int j = from; j < count; ++j) {
     const std::int32_t i = base + j;
@@ -109,17 +136,11 @@ int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, i
       __builtin_prefetch(call.latitudes[i + kStageLength]);
       if constexpr (kReadsLongitude) __builtin_prefetch(call.longitudes[i + kStageLength]);
     }
-    const double h = call.heightScale * *call.heights[i];
-    const double phi = *call.latitudes[i] * kRadiansPerDegree;
-    const double lambda = kReadsLongitude ? *call.longitudes[i] * kRadiansPerDegree : 0.0;
-    // One branch per element: the tests are combined without short-circuit.
-    if ((h < 0.0) | (std::fabs(phi) > kLatitudeWrapBound) |
-        (std::fabs(lambda) > kLongitudeWrapBound) | (limitDue & (h > kHeightLimit))) {
-      return j;
-    }
-    chunk.h[j] = h;
-    chunk.phi[j] = phi;
-    if constexpr (kReadsLongitude) chunk.lambda[j] = lambda;
+    const ConvertedElement element = convertedElement<kReadsLongitude>(call, i);
+    if (needsChecks(element.h, element.phi, element.lambda, limitDue)) return j;
+    chunk.h[j] = element.h;
+    chunk.phi[j] = element.phi;
+    if constexpr (kReadsLongitude) chunk.lambda[j] = element.lambda;
   }
   return count;
 }
@@ -137,6 +158,33 @@ PerElementTask heightLimitActionRead(const BlockInstance* S) {
   return action == nullptr ? PerElementTask{} : PerElementTask{readAction, action};
 }
 
+// One element's gravity by the per-element method of each kind; λ is unused by the Taylor series.
+double taylorSeriesElement(const OutputCall& call, double h, double phi, double) {
+  return taylorSeriesGravity(h, phi, *call.cache.constants, call.outputScale);
+}
+double closeApproximationElement(const OutputCall& call, double h, double phi, double lambda) {
+  return closeApproximationGravity(h, phi, lambda, call.cache, call.e2, call.gm,
+                                   call.outputScale);
+}
+double exactElement(const OutputCall& call, double h, double phi, double lambda) {
+  return exactGravity(h, phi, lambda, call.cache, call.e2, call.gm, call.outputScale);
+}
+
+// A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
+// element needs no check, all it owes is the height-limit check's read of ACTION before the
+// per-element method, with no chunk to fill. Returns false, having changed nothing, when the
+// element needs its checks.
+template <bool kReadsLongitude, bool kHasHeightLimit, typename Element>
+bool loneElementInRange(const OutputCall& call, Element element) {
+  const ConvertedElement lone = convertedElement<kReadsLongitude>(call, 0);
+  if (needsChecks(lone.h, lone.phi, lone.lambda, heightLimitDue<kHasHeightLimit>(call))) {
+    return false;
+  }
+  runPerElementTask(call.actionRead, 1);
+  call.gravity[0] = element(call, lone.h, lone.phi, lone.lambda);
+  return true;
+}
+
 // The gravity of the first `count` buffered elements, written to gravity[0..count−1]. A lone
 // element has nothing to be interleaved with: the per-element method gives it the same bits
 // without the staged set-up.
@@ -144,8 +192,7 @@ void taylorSeriesGravities(const OutputCall& call, const CheckedChunk& chunk, in
                            double* gravity, const PerElementTask& task) {
   if (count == 1) {
     runPerElementTask(task, 1);
-    gravity[0] = taylorSeriesGravity(chunk.h[0], chunk.phi[0], *call.cache.constants,
-                                     call.outputScale);
+    gravity[0] = taylorSeriesElement(call, chunk.h[0], chunk.phi[0], 0.0);
   } else {
     stagedTaylorSeriesGravity(call.staged, count, chunk.h, chunk.phi, gravity, task);
   }
@@ -155,8 +202,7 @@ void closeApproximationGravities(const OutputCall& call, const CheckedChunk& chu
                                  double* gravity, const PerElementTask& task) {
   if (count == 1) {
     runPerElementTask(task, 1);
-    gravity[0] = closeApproximationGravity(chunk.h[0], chunk.phi[0], chunk.lambda[0], call.cache,
-                                           call.e2, call.gm, call.outputScale);
+    gravity[0] = closeApproximationElement(call, chunk.h[0], chunk.phi[0], chunk.lambda[0]);
   } else {
     stagedCloseApproximationGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda,
                                     gravity, task);
@@ -167,8 +213,7 @@ void exactGravities(const OutputCall& call, const CheckedChunk& chunk, int count
                     double* gravity, const PerElementTask& task) {
   if (count == 1) {
     runPerElementTask(task, 1);
-    gravity[0] = exactGravity(chunk.h[0], chunk.phi[0], chunk.lambda[0], call.cache, call.e2,
-                              call.gm, call.outputScale);
+    gravity[0] = exactElement(call, chunk.h[0], chunk.phi[0], chunk.lambda[0]);
   } else {
     stagedExactGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
   }
@@ -218,6 +263,7 @@ void chunkedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckEl
 }
 
 void taylorSeriesOutputs(const OutputCall& call) {
+  if (call.n == 1 && loneElementInRange<false, true>(call, taylorSeriesElement)) return;
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -237,6 +283,7 @@ void taylorSeriesOutputs(const OutputCall& call) {
 }
 
 void closeApproximationOutputs(const OutputCall& call) {
+  if (call.n == 1 && loneElementInRange<true, true>(call, closeApproximationElement)) return;
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -262,6 +309,7 @@ void closeApproximationOutputs(const OutputCall& call) {
 // The exact method holds at any height: no height limit, so no element ends the call, and
 // ACTION is read only by a range check that acts.
 void exactOutputs(const OutputCall& call) {
+  if (call.n == 1 && loneElementInRange<true, false>(call, exactElement)) return;
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -282,15 +330,16 @@ void exactOutputs(const OutputCall& call) {
 
 // The element count: the narrowest of the ports the method reads and writes, so that a port
 // narrower than the height input is never read or written beyond its width.
-std::int32_t elementCount(BlockInstance* S, std::int32_t inputCount) {
+template <std::int32_t kInputCount>
+std::int32_t elementCount(BlockInstance* S) {
   std::int32_t n = std::min(inputWidth(S, 0), outputWidth(S, 0));
-  for (std::int32_t k = 1; k < inputCount; ++k) n = std::min(n, inputWidth(S, k));
+  for (std::int32_t k = 1; k < kInputCount; ++k) n = std::min(n, inputWidth(S, k));
   return n;
 }
 
 // The two ellipsoidal methods read the longitude input too and share their per-call constants.
 void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
-  const std::int32_t n = elementCount(call.S, 3);
+  const std::int32_t n = elementCount<3>(call.S);
   call.n = n;
   call.longitudes = inputElements(call.S, 2);
   if (n > 1) {
@@ -327,7 +376,7 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
 
   switch (static_cast<GravityMethod>(cache->method)) {
     case GravityMethod::TaylorSeries: {
-      const std::int32_t n = elementCount(S, 2);
+      const std::int32_t n = elementCount<2>(S);
       call.n = n;
       call.actionRead = heightLimitActionRead(S);
       if (n > 1) call.staged = prepareTaylorSeriesConstants(*cache, outputScale);

@@ -1,0 +1,123 @@
+// ACTION is read through the host for every element of the Taylor series and the close
+// approximation, and again by each range check that acts; the exact method reads it only in such
+// checks. Nothing else in the results shows a missing read, so this executable defines
+// mxGetScalar itself: the block code linked into it calls this definition, which counts the
+// reads of the block's ACTION array and hands every read on to the stand-in host's own.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "block/dialog_parameters.h"
+#include "block/output_evaluation.h"
+#include "block_test_support.h"
+#include "host/host_interface.h"
+#include "platform/host_arrays.h"
+
+namespace {
+
+const mxArray* countedArray = nullptr;
+int countedReads = 0;
+
+}  // namespace
+
+extern "C" double mxGetScalar(const mxArray* array) {
+  using Read = double (*)(const mxArray*);
+  static const Read hostRead = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "mxGetScalar"));
+  if (array != nullptr && array == countedArray) ++countedReads;
+  return hostRead(array);
+}
+
+namespace {
+
+using blocktest::Settings;
+
+constexpr double kTaylor = 1, kClose = 2, kExact = 3;
+constexpr double kNone = 1, kError = 3;
+
+struct Signal {
+  std::vector<double> heights, latitudes, longitudes;
+};
+
+// `width` in-range elements, with a negative height, a latitude beyond 90° and a longitude
+// beyond 180° at the given places (none when a place is past the end).
+Signal signalWith(int width, int negativeAt, int latitudeAt, int longitudeAt) {
+  Signal s;
+  for (int i = 0; i < width; ++i) {
+    s.heights.push_back(i == negativeAt ? -5.0 : 100.0 * i);
+    s.latitudes.push_back(i == latitudeAt ? 100.0 : -80.0 + 0.5 * i);
+    s.longitudes.push_back(i == longitudeAt ? 200.0 : 170.0 - 1.5 * i);
+  }
+  return s;
+}
+
+// Reads one element owes: the height limit's, for the two methods that have one, and one for
+// each check that acts; a wrapped latitude also has the longitude adjustment read ACTION.
+int readsOwed(double model, double h, double latitude, double longitude) {
+  const bool ellipsoidal = model != kTaylor;
+  const bool wrapsLatitude = std::fabs(latitude) > 90.0;
+  return (model != kExact) + (h < 0.0) + wrapsLatitude + (ellipsoidal && wrapsLatitude) +
+         (ellipsoidal && std::fabs(longitude) > 180.0);
+}
+
+int readsOfOneCall(double model, double action, const Signal& s) {
+  standin::HostSession session;
+  Settings settings;
+  settings.model = model;
+  settings.action = action;
+  blocktest::StartedBlock block(settings);
+  block.host().connectInput(0, s.heights);
+  block.host().connectInput(1, s.latitudes);
+  if (model != kTaylor) block.host().connectInput(2, s.longitudes);
+  block.host().connectOutput(static_cast<int>(s.heights.size()));
+  countedArray = ellipsofield::param(block.record(), ellipsofield::ACTION);
+  countedReads = 0;
+  ellipsofield::mdlComputeOutputs(block.record(), 0);
+  countedArray = nullptr;
+  return countedReads;
+}
+
+struct ReadCase {
+  int width;
+  int negativeAt, latitudeAt, longitudeAt;  // −1: none
+};
+
+// Widths of one element, of a pair, around a chunk and over two, with the checked elements
+// alone, at a chunk's edges and in the middle of a run.
+const ReadCase kReadCases[] = {
+    {1, -1, -1, -1}, {1, 0, -1, -1}, {1, -1, 0, -1}, {1, -1, -1, 0},  {2, -1, -1, -1},
+    {2, 1, 0, 1},    {63, -1, -1, -1}, {64, 63, 0, 32}, {65, 64, -1, -1}, {65, 3, 64, 10},
+    {130, 64, 65, 129}, {130, -1, -1, -1}, {130, 7, 7, 7}};
+
+TEST(ActionReads, OnePerElementAndOnePerActingCheck) {
+  for (double model : {kTaylor, kClose, kExact}) {
+    for (const ReadCase& c : kReadCases) {
+      const Signal s = signalWith(c.width, c.negativeAt, c.latitudeAt, c.longitudeAt);
+      int owed = 0;
+      for (int i = 0; i < c.width; ++i) {
+        owed += readsOwed(model, s.heights[i], s.latitudes[i], s.longitudes[i]);
+      }
+      EXPECT_EQ(readsOfOneCall(model, kNone, s), owed)
+          << "model " << model << ", width " << c.width << ", negative at " << c.negativeAt
+          << ", latitude at " << c.latitudeAt << ", longitude at " << c.longitudeAt;
+    }
+  }
+}
+
+// The height-limit error ends the call at its element: the elements after it read nothing.
+TEST(ActionReads, NoneAfterTheHeightLimitStop) {
+  for (double model : {kTaylor, kClose}) {
+    for (int width : {1, 10, 70}) {
+      Signal s = signalWith(width, -1, -1, -1);
+      const int stopAt = width / 2;
+      s.heights[static_cast<std::size_t>(stopAt)] = 30000.0;
+      EXPECT_EQ(readsOfOneCall(model, kError, s), stopAt + 1)
+          << "model " << model << ", width " << width;
+    }
+  }
+}
+
+}  // namespace
