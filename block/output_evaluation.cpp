@@ -33,9 +33,9 @@ struct OutputCall {
   // The height-limit check's read of ACTION, for elements that need no other check; empty for
   // the exact method, which reads ACTION only in a range check that acts.
   PerElementTask actionRead;
-  // What the staged formulas of the chosen method take as constant for the call; formed only
-  // when the call has more than one element to stage, and left unset otherwise, since a
-  // width-1 step would pay for clearing it.
+  // What the staged formulas of the chosen method take as constant for the call; only the
+  // fields its kernel reads are set, and only when the kernel runs: a width-1 step of the Taylor
+  // series or the close approximation goes to the per-element method and sets none.
   StagedGravityConstants& staged;
 };
 
@@ -158,65 +158,54 @@ PerElementTask heightLimitActionRead(const BlockInstance* S) {
   return action == nullptr ? PerElementTask{} : PerElementTask{readAction, action};
 }
 
-// One element's gravity by the per-element method of each kind; λ is unused by the Taylor series.
-double taylorSeriesElement(const OutputCall& call, double h, double phi, double) {
-  return taylorSeriesGravity(h, phi, *call.cache.constants, call.outputScale);
-}
-double closeApproximationElement(const OutputCall& call, double h, double phi, double lambda) {
-  return closeApproximationGravity(h, phi, lambda, call.cache, call.e2, call.gm,
-                                   call.outputScale);
-}
-double exactElement(const OutputCall& call, double h, double phi, double lambda) {
-  return exactGravity(h, phi, lambda, call.cache, call.e2, call.gm, call.outputScale);
+// The gravity of `count` elements whose inputs lie at h, phi and lambda, written to
+// gravity[0..count−1], running `task` once per element. A lone element of the Taylor series or
+// the close approximation goes to the per-element method, which gives it the same bits without
+// the staged set-up. The exact kernel takes a lone element in its stage order instead: the
+// library calls for ψ and δ, which do not wait on the point's geometry, then overlap those for
+// β, and a width-1 exact step measured 20 to 30 ns faster than through the per-element method.
+void taylorSeriesGravities(const OutputCall& call, int count, const double* h, const double* phi,
+                           const double*, double* gravity, const PerElementTask& task) {
+  if (count == 1) {
+    runPerElementTask(task, 1);
+    gravity[0] = taylorSeriesGravity(h[0], phi[0], *call.cache.constants, call.outputScale);
+  } else {
+    stagedTaylorSeriesGravity(call.staged, count, h, phi, gravity, task);
+  }
 }
 
+void closeApproximationGravities(const OutputCall& call, int count, const double* h,
+                                 const double* phi, const double* lambda, double* gravity,
+                                 const PerElementTask& task) {
+  if (count == 1) {
+    runPerElementTask(task, 1);
+    gravity[0] = closeApproximationGravity(h[0], phi[0], lambda[0], call.cache, call.e2, call.gm,
+                                           call.outputScale);
+  } else {
+    stagedCloseApproximationGravity(call.staged, count, h, phi, lambda, gravity, task);
+  }
+}
+
+void exactGravities(const OutputCall& call, int count, const double* h, const double* phi,
+                    const double* lambda, double* gravity, const PerElementTask& task) {
+  stagedExactGravity(call.staged, count, h, phi, lambda, gravity, task);
+}
+
+using Gravities = void (*)(const OutputCall&, int, const double*, const double*, const double*,
+                           double*, const PerElementTask&);
+
 // A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
-// element needs no check, all it owes is the height-limit check's read of ACTION before the
-// per-element method, with no chunk to fill. Returns false, having changed nothing, when the
-// element needs its checks.
-template <bool kReadsLongitude, bool kHasHeightLimit, typename Element>
-bool loneElementInRange(const OutputCall& call, Element element) {
+// element needs no check, all it owes is the height-limit check's read of ACTION before its
+// gravity, with no chunk to fill. Returns false, having changed nothing, when the element needs
+// its checks.
+template <bool kReadsLongitude, bool kHasHeightLimit, Gravities kGravities>
+bool loneElementInRange(const OutputCall& call) {
   const ConvertedElement lone = convertedElement<kReadsLongitude>(call, 0);
   if (needsChecks(lone.h, lone.phi, lone.lambda, heightLimitDue<kHasHeightLimit>(call))) {
     return false;
   }
-  runPerElementTask(call.actionRead, 1);
-  call.gravity[0] = element(call, lone.h, lone.phi, lone.lambda);
+  kGravities(call, 1, &lone.h, &lone.phi, &lone.lambda, call.gravity, call.actionRead);
   return true;
-}
-
-// The gravity of the first `count` buffered elements, written to gravity[0..count−1]. A lone
-// element has nothing to be interleaved with: the per-element method gives it the same bits
-// without the staged set-up.
-void taylorSeriesGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
-                           double* gravity, const PerElementTask& task) {
-  if (count == 1) {
-    runPerElementTask(task, 1);
-    gravity[0] = taylorSeriesElement(call, chunk.h[0], chunk.phi[0], 0.0);
-  } else {
-    stagedTaylorSeriesGravity(call.staged, count, chunk.h, chunk.phi, gravity, task);
-  }
-}
-
-void closeApproximationGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
-                                 double* gravity, const PerElementTask& task) {
-  if (count == 1) {
-    runPerElementTask(task, 1);
-    gravity[0] = closeApproximationElement(call, chunk.h[0], chunk.phi[0], chunk.lambda[0]);
-  } else {
-    stagedCloseApproximationGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda,
-                                    gravity, task);
-  }
-}
-
-void exactGravities(const OutputCall& call, const CheckedChunk& chunk, int count,
-                    double* gravity, const PerElementTask& task) {
-  if (count == 1) {
-    runPerElementTask(task, 1);
-    gravity[0] = exactElement(call, chunk.h[0], chunk.phi[0], chunk.lambda[0]);
-  } else {
-    stagedExactGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
-  }
 }
 
 // The number of elements in the chunk that starts at `base`.
@@ -263,7 +252,7 @@ void chunkedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckEl
 }
 
 void taylorSeriesOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<false, true>(call, taylorSeriesElement)) return;
+  if (call.n == 1 && loneElementInRange<false, true, taylorSeriesGravities>(call)) return;
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -278,12 +267,12 @@ void taylorSeriesOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        taylorSeriesGravities(call, chunk, count, gravity, task);
+        taylorSeriesGravities(call, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
       });
 }
 
 void closeApproximationOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<true, true>(call, closeApproximationElement)) return;
+  if (call.n == 1 && loneElementInRange<true, true, closeApproximationGravities>(call)) return;
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -302,14 +291,15 @@ void closeApproximationOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        closeApproximationGravities(call, chunk, count, gravity, task);
+        closeApproximationGravities(call, count, chunk.h, chunk.phi, chunk.lambda, gravity,
+                                    task);
       });
 }
 
 // The exact method holds at any height: no height limit, so no element ends the call, and
 // ACTION is read only by a range check that acts.
 void exactOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<true, false>(call, exactElement)) return;
+  if (call.n == 1 && loneElementInRange<true, false, exactGravities>(call)) return;
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -324,7 +314,7 @@ void exactOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        exactGravities(call, chunk, count, gravity, task);
+        exactGravities(call, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
       });
 }
 
@@ -337,17 +327,19 @@ std::int32_t elementCount(BlockInstance* S) {
   return n;
 }
 
-// The two ellipsoidal methods read the longitude input too and share their per-call constants.
-void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
+// The two ellipsoidal methods read the longitude input too and share their per-call constants,
+// which a width-1 step needs only when its method takes a lone element through the kernel.
+void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&),
+                        bool loneElementStaged) {
   const std::int32_t n = elementCount<3>(call.S);
   call.n = n;
   call.longitudes = inputElements(call.S, 2);
-  if (n > 1) {
-    call.staged =
-        prepareEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale);
+  if (n <= 0) return;
+  if (n > 1 || loneElementStaged) {
+    setEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale, call.staged);
     call.staged.groupCallsByMagnitude = n >= kGroupedCallsFromWidth;
   }
-  if (n > 0) outputs(call);
+  outputs(call);
 }
 
 }  // namespace
@@ -379,16 +371,16 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
       const std::int32_t n = elementCount<2>(S);
       call.n = n;
       call.actionRead = heightLimitActionRead(S);
-      if (n > 1) call.staged = prepareTaylorSeriesConstants(*cache, outputScale);
+      if (n > 1) setTaylorSeriesConstants(*cache, outputScale, staged);
       if (n > 0) taylorSeriesOutputs(call);
       return;
     }
     case GravityMethod::CloseApproximation:
       call.actionRead = heightLimitActionRead(S);
-      ellipsoidalOutputs(call, closeApproximationOutputs);
+      ellipsoidalOutputs(call, closeApproximationOutputs, false);
       return;
     case GravityMethod::Exact:
-      ellipsoidalOutputs(call, exactOutputs);
+      ellipsoidalOutputs(call, exactOutputs, true);
       return;
   }
   // Validation keeps any other method out; nothing is written.

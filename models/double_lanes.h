@@ -13,6 +13,26 @@
 
 namespace ellipsofield::lanes {
 
+// One double on its own, for a lone element: the staged formulas with no spare lanes.
+struct Single {
+  static constexpr int kWidth = 1;
+  double v;
+
+  static Single splat(double x) { return {x}; }
+  static Single load(const double* p) { return {*p}; }
+  static Single loadUnaligned(const double* p) { return {*p}; }
+  void store(double* p) const { *p = v; }
+  void storeUnaligned(double* p) const { *p = v; }
+};
+
+inline Single operator+(Single a, Single b) { return {a.v + b.v}; }
+inline Single operator-(Single a, Single b) { return {a.v - b.v}; }
+inline Single operator*(Single a, Single b) { return {a.v * b.v}; }
+inline Single operator/(Single a, Single b) { return {a.v / b.v}; }
+inline Single operator-(Single a) { return {-a.v}; }
+// The root instruction itself, as the wider lanes use it: no library call for a negative.
+inline Single sqrt(Single a) { return {_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(a.v)))}; }
+
 struct Pair {
   static constexpr int kWidth = 2;
   __m128d v;

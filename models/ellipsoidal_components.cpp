@@ -15,6 +15,14 @@ constexpr double kOneSixth = 0.16666666666666666;
 
 }  // namespace
 
+double normalPotentialQ0(const Wgs84Constants& constants, double e2) {
+  const double bigE = constants.linearEccentricity;
+  const double b = constants.semiMinorAxis;
+  const double inverseE2 = 1.0 / e2;
+  const double inverseE = 1.0 / bigE;
+  return (std::atan(bigE / b) * (b * b * inverseE2 * 3.0 + 1.0) - inverseE * b * 3.0) * 0.5;
+}
+
 double rotationRateInUse(const DataCache& cache) {
   if (cache.precessing == 0) {
     return cache.constants->rotationRate;
@@ -46,7 +54,6 @@ void ellipsoidalGravityComponents(double h, double e2, double cosPhi, double sin
                                   double& w) {
   const Wgs84Constants& constants = *cache.constants;
   const double a = constants.semiMajorAxis;
-  const double b = constants.semiMinorAxis;
   const double ba = constants.axisRatio;
   const double bigE = constants.linearEccentricity;  // E
 
@@ -80,9 +87,7 @@ void ellipsoidalGravityComponents(double h, double e2, double cosPhi, double sin
   const double inverseE = 1.0 / bigE;
   const double alpha = std::atan((1.0 / u) * bigE);
   const double q = (alpha * (inverseE2 * u2 * 3.0 + 1.0) - (u / bigE) * 3.0) * 0.5;
-  // q0: q at u = b
-  const double q0 =
-      (std::atan(bigE / b) * (b * b * inverseE2 * 3.0 + 1.0) - inverseE * b * 3.0) * 0.5;
+  const double q0 = normalPotentialQ0(constants, e2);
   // q′
   const double qPrime = (1.0 - alpha * (inverseE * u)) * (inverseE2 * u2 + 1.0) * 3.0 - 1.0;
 

@@ -11,6 +11,11 @@ double julianDate(const DataCache& cache);
 // ωr (rad/s): the fixed rotation rate, or that of a precessing frame at the cache's date.
 double rotationRateInUse(const DataCache& cache);
 
+// q0 = (arctan(E / b) × (b × b × (1 / E²) × 3 + 1) − (1 / E) × b × 3) × 0.5, the function q of
+// the normal potential at u = b, from the constants' E and b and from e2 = E × E: the same for
+// every element of a call, so the staged kernels take it formed once per call.
+double normalPotentialQ0(const Wgs84Constants& constants, double e2);
+
 // The two non-zero components of the normal gravity vector and the point's geometry:
 // γu along the outward normal of the confocal ellipsoid (m/s², negative), γβ along increasing β
 // (towards the north, m/s²), cos β and sin β of the reduced latitude β, u the semi-minor axis of

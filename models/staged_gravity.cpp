@@ -11,6 +11,7 @@ namespace {
 
 using lanes::Pair;
 using lanes::Quad;
+using lanes::Single;
 
 // One block of per-element values; the arrays are aligned for whole-vector loads and stores.
 using Lane = double[kStageLength];
@@ -71,12 +72,12 @@ struct ComponentBlock {
   alignas(32) Lane gammaBeta;
 };
 
-// The spare lanes past n, up to a whole number of four-lane vectors, get the last element's
-// values, so the library calls are made for real elements only and the spare lanes' arithmetic
-// is that of an ordinary value.
-void fillSpareLanes(int n, std::initializer_list<double*> lanes) {
+// The spare lanes past n, up to `padded`, the whole number of vectors the arithmetic runs over,
+// get the last element's values, so the library calls are made for real elements only and the
+// spare lanes' arithmetic is that of an ordinary value.
+void fillSpareLanes(int n, int padded, std::initializer_list<double*> lanes) {
   for (double* lane : lanes) {
-    for (int i = n; i < paddedCount<Quad>(n); ++i) lane[i] = lane[n - 1];
+    for (int i = n; i < padded; ++i) lane[i] = lane[n - 1];
   }
 }
 
@@ -140,7 +141,7 @@ void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallOr
 constexpr double kLatitudeRangesPerRadian = kMagnitudeRanges / 1.5707963267948966;
 constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / 3.141592653589793;
 
-void latitudeLongitudeStage(int n, const double* phi, const double* lambda,
+void latitudeLongitudeStage(int n, int padded, const double* phi, const double* lambda,
                             const unsigned char* byLatitude, const unsigned char* byLongitude,
                             const PerElementTask& task, ComponentBlock& b) {
   for (int j = 0; j < n; ++j) {
@@ -155,7 +156,7 @@ void latitudeLongitudeStage(int n, const double* phi, const double* lambda,
     b.sinLambda[k] = std::sin(longitude);
     b.cosLambda[k] = std::cos(longitude);
   }
-  fillSpareLanes(n, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
+  fillSpareLanes(n, padded, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
 }
 
 template <typename V>
@@ -214,21 +215,20 @@ void geocentricLatitudeStage(const StagedGravityConstants& k, int count,
 }
 
 // β, α and their functions; with `turn`, ψ and δ as well, in the same loops, so that calls of
-// different functions and elements follow one another.
-void reducedLatitudeStage(int n, const double* phi, const unsigned char* byLatitude,
+// different functions and elements follow one another. Each loop calls first on the arguments
+// that are ready first (ψ's is known from the latitude alone, α's from u, β's last), which is what
+// lets a lone element's calls overlap.
+void reducedLatitudeStage(int n, int padded, const double* phi, const unsigned char* byLatitude,
                           ComponentBlock& b, TurnBlock* turn) {
   alignas(32) Lane beta;
   for (int j = 0; j < n; ++j) {
     const int i = byLatitude[j];
-    beta[i] = std::atan(b.tanBeta[i]);
-    b.alpha[i] = std::atan(b.tanAlpha[i]);
     if (turn != nullptr) turn->psi[i] = std::atan(turn->psi[i]);
+    b.alpha[i] = std::atan(b.tanAlpha[i]);
+    beta[i] = std::atan(b.tanBeta[i]);
   }
   for (int j = 0; j < n; ++j) {
     const int i = byLatitude[j];
-    const double reducedLatitude = beta[i];
-    b.sinBeta[i] = std::sin(reducedLatitude);
-    b.cosBeta[i] = std::cos(reducedLatitude);
     if (turn != nullptr) {
       const double psi = turn->psi[i];
       turn->sinPsi[i] = std::sin(psi);
@@ -237,10 +237,13 @@ void reducedLatitudeStage(int n, const double* phi, const unsigned char* byLatit
       turn->sinDelta[i] = std::sin(delta);
       turn->cosDelta[i] = std::cos(delta);
     }
+    const double reducedLatitude = beta[i];
+    b.sinBeta[i] = std::sin(reducedLatitude);
+    b.cosBeta[i] = std::cos(reducedLatitude);
   }
-  fillSpareLanes(n, {b.alpha, b.sinBeta, b.cosBeta});
+  fillSpareLanes(n, padded, {b.alpha, b.sinBeta, b.cosBeta});
   if (turn != nullptr) {
-    fillSpareLanes(n, {turn->sinPsi, turn->cosPsi, turn->sinDelta, turn->cosDelta});
+    fillSpareLanes(n, padded, {turn->sinPsi, turn->cosPsi, turn->sinDelta, turn->cosDelta});
   }
 }
 
@@ -304,11 +307,12 @@ void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
     byLatitude = latitudeGroups;
     byLongitude = longitudeGroups;
   }
-  latitudeLongitudeStage(n, phi, lambda, byLatitude, byLongitude, task, b);
-  if (turn != nullptr) geocentricLatitudeStage<V>(k, paddedCount<V>(n), b, *turn);
+  const int padded = paddedCount<V>(n);
+  latitudeLongitudeStage(n, padded, phi, lambda, byLatitude, byLongitude, task, b);
+  if (turn != nullptr) geocentricLatitudeStage<V>(k, padded, b, *turn);
   geometryStage<V>(k, n, h, b);
-  reducedLatitudeStage(n, phi, byLatitude, b, turn);
-  componentStage<V>(k, paddedCount<V>(n), b);
+  reducedLatitudeStage(n, padded, phi, byLatitude, b, turn);
+  componentStage<V>(k, padded, b);
 }
 
 // One element (V = double) or two (V = Pair): the same formula either way.
@@ -405,26 +409,32 @@ ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void exactKernelFourLanes(
   exactKernel<Quad>(k, n, h, phi, lambda, gravity, task);
 }
 
-// The kernel of the width this call may use.
+// The kernel of the width this call may use; a lone element has no neighbour to share a
+// vector with and is taken one double at a time.
 using EllipsoidalKernel = void (*)(const StagedGravityConstants&, int, const double*,
                                    const double*, const double*, double*, const PerElementTask&);
-void runEllipsoidalKernel(EllipsoidalKernel twoLanes, EllipsoidalKernel fourLanes,
+void runEllipsoidalKernel(EllipsoidalKernel lone, EllipsoidalKernel twoLanes,
+                          EllipsoidalKernel fourLanes,
                           const StagedGravityConstants& k, int n, const double* h,
                           const double* phi, const double* lambda, double* gravity,
                           const PerElementTask& task) {
   if (n <= 0) return;
+  if (n == 1) {
+    lone(k, n, h, phi, lambda, gravity, task);
+    return;
+  }
   (k.fourLanes ? fourLanes : twoLanes)(k, n, h, phi, lambda, gravity, task);
 }
 
 }  // namespace
 
-StagedGravityConstants prepareTaylorSeriesConstants(const DataCache& cache, double outputScale) {
+void setTaylorSeriesConstants(const DataCache& cache, double outputScale,
+                              StagedGravityConstants& k) {
   const Wgs84Constants& c = *cache.constants;
   const double a = c.semiMajorAxis;
   const double f = 1.0 / c.inverseFlattening;
   const double m = (c.semiMinorAxis / c.gm) * c.rotationRate * c.rotationRate * a * a;
 
-  StagedGravityConstants k{};
   k.outputScale = outputScale;
   k.equatorialGravity = c.equatorialGravity;
   k.somiglianaConstant = c.somiglianaConstant;
@@ -433,17 +443,14 @@ StagedGravityConstants prepareTaylorSeriesConstants(const DataCache& cache, doub
   k.flattening = f;
   k.taylorLinearFactor = (m + f) + 1.0;
   k.semiMajorAxisSquared = a * a;
-  return k;
 }
 
-StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, double e2, double gm,
-                                                   double outputScale) {
+void setEllipsoidalConstants(const DataCache& cache, double e2, double gm, double outputScale,
+                             StagedGravityConstants& k) {
   const Wgs84Constants& c = *cache.constants;
   const double a = c.semiMajorAxis;
-  const double b = c.semiMinorAxis;
   const double bigE = c.linearEccentricity;
 
-  StagedGravityConstants k{};
   k.outputScale = outputScale;
   k.eccentricitySquared = c.eccentricitySquared;
   k.semiMajorAxis = a;
@@ -452,25 +459,20 @@ StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, doubl
   k.axisRatioSquared = c.axisRatio * c.axisRatio;
   k.inverseE = 1.0 / bigE;
   k.inverseE2 = 1.0 / e2;
-  k.q0 = (std::atan(bigE / b) * (b * b * k.inverseE2 * 3.0 + 1.0) - k.inverseE * b * 3.0) * 0.5;
+  k.q0 = normalPotentialQ0(c, e2);
   k.rotationRate = rotationRateInUse(cache);
   k.aaOmegaOmega = a * a * k.rotationRate * k.rotationRate;
   k.gm = gm;
   k.centrifugal = cache.noCentrifugal == 0;
   k.oneMinusFlattening = 1.0 - 1.0 / c.inverseFlattening;
   k.fourLanes = lanes::fourLanesAvailable();
-  return k;
 }
 
 StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
                                                      double gm, double outputScale) {
-  StagedGravityConstants k = prepareEllipsoidalConstants(cache, e2, gm, outputScale);
-  const StagedGravityConstants taylor = prepareTaylorSeriesConstants(cache, outputScale);
-  k.equatorialGravity = taylor.equatorialGravity;
-  k.somiglianaConstant = taylor.somiglianaConstant;
-  k.flattening = taylor.flattening;
-  k.taylorLinearFactor = taylor.taylorLinearFactor;
-  k.semiMajorAxisSquared = taylor.semiMajorAxisSquared;
+  StagedGravityConstants k{};
+  setEllipsoidalConstants(cache, e2, gm, outputScale, k);
+  setTaylorSeriesConstants(cache, outputScale, k);
   return k;
 }
 
@@ -508,15 +510,15 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
 void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, const double* h,
                                      const double* phi, const double* lambda, double* gravity,
                                      const PerElementTask& task) {
-  runEllipsoidalKernel(closeApproximationKernel<Pair>, closeApproximationKernelFourLanes, k, n,
-                       h, phi, lambda, gravity, task);
+  runEllipsoidalKernel(closeApproximationKernel<Single>, closeApproximationKernel<Pair>,
+                       closeApproximationKernelFourLanes, k, n, h, phi, lambda, gravity, task);
 }
 
 void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
                         const double* phi, const double* lambda, double* gravity,
                         const PerElementTask& task) {
-  runEllipsoidalKernel(exactKernel<Pair>, exactKernelFourLanes, k, n, h, phi, lambda, gravity,
-                       task);
+  runEllipsoidalKernel(exactKernel<Single>, exactKernel<Pair>, exactKernelFourLanes, k, n, h, phi,
+                       lambda, gravity, task);
 }
 
 }  // namespace ellipsofield

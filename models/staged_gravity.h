@@ -1,8 +1,9 @@
 // The three gravity methods evaluated for a block of elements at once, with the arithmetic done
 // two elements per SSE2 instruction, or four per AVX instruction for the ellipsoidal methods
 // where the processor has AVX. The ellipsoidal methods go in stages: the library calls of a
-// stage for every element of the block, then that stage's arithmetic. The Taylor series takes
-// the sines of one pair while it finishes the pair before. Each element's result has the same
+// stage for every element of the block, then that stage's arithmetic; a lone element goes
+// through the same stages on its own. The Taylor series takes the sines of one pair while it
+// finishes the pair before. Each element's result has the same
 // bits as the per-element functions (taylorSeriesGravity, closeApproximationGravity,
 // exactGravity): every operation is the same IEEE double operation on the same operands, only
 // interleaved across elements.
@@ -80,17 +81,19 @@ inline void runPerElementTask(const PerElementTask& task, int times) {
   for (int i = 0; i < times; ++i) task.run(task.context);
 }
 
-// Forms the per-call constants. `e2` is E × E, `gm` the GM that NO_ATMOS selects and
+// Forms every per-call constant. `e2` is E × E, `gm` the GM that NO_ATMOS selects and
 // `outputScale` the unit factor of the result; the Taylor series reads only the cache's
-// constants and `outputScale`.
+// constants and `outputScale`. groupCallsByMagnitude is left false.
 StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
                                                      double gm, double outputScale);
-// Only what one kernel reads, for a call that has chosen its method: the Taylor series' fields,
-// or the ellipsoidal methods' (the close approximation and the exact method share them). The
-// other fields are left at 0.
-StagedGravityConstants prepareTaylorSeriesConstants(const DataCache& cache, double outputScale);
-StagedGravityConstants prepareEllipsoidalConstants(const DataCache& cache, double e2, double gm,
-                                                   double outputScale);
+// Only the fields one kernel reads, for a call that has chosen its method, set in place: the
+// Taylor series' fields, or the ellipsoidal methods' (the close approximation and the exact
+// method share them) with fourLanes. The other fields, groupCallsByMagnitude among them, are left
+// as they are: a width-1 step pays for every store.
+void setTaylorSeriesConstants(const DataCache& cache, double outputScale,
+                              StagedGravityConstants& constants);
+void setEllipsoidalConstants(const DataCache& cache, double e2, double gm, double outputScale,
+                             StagedGravityConstants& constants);
 
 // Each kernel evaluates elements 0 to n − 1, 0 ≤ n ≤ kStageLength, of contiguous arrays:
 // heights h (m), geodetic latitudes phi (radians) and longitudes lambda (radians), as they stand
