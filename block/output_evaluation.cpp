@@ -251,8 +251,10 @@ void chunkedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckEl
   }
 }
 
-void taylorSeriesOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<false, true, taylorSeriesGravities>(call)) return;
+// Each method's chunked sequence is kept out of line, so that a width-1 step on the lone road
+// does not set up the chunk's frame; counted with callgrind, 20 of a Taylor step's 407
+// instructions.
+[[gnu::noinline]] void chunkedTaylorSeriesOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -271,8 +273,12 @@ void taylorSeriesOutputs(const OutputCall& call) {
       });
 }
 
-void closeApproximationOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<true, true, closeApproximationGravities>(call)) return;
+void taylorSeriesOutputs(const OutputCall& call) {
+  if (call.n == 1 && loneElementInRange<false, true, taylorSeriesGravities>(call)) return;
+  chunkedTaylorSeriesOutputs(call);
+}
+
+[[gnu::noinline]] void chunkedCloseApproximationOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -296,10 +302,14 @@ void closeApproximationOutputs(const OutputCall& call) {
       });
 }
 
+void closeApproximationOutputs(const OutputCall& call) {
+  if (call.n == 1 && loneElementInRange<true, true, closeApproximationGravities>(call)) return;
+  chunkedCloseApproximationOutputs(call);
+}
+
 // The exact method holds at any height: no height limit, so no element ends the call, and
 // ACTION is read only by a range check that acts.
-void exactOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<true, false, exactGravities>(call)) return;
+[[gnu::noinline]] void chunkedExactOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -316,6 +326,11 @@ void exactOutputs(const OutputCall& call) {
       [&](int count, double* gravity, const PerElementTask& task) {
         exactGravities(call, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
       });
+}
+
+void exactOutputs(const OutputCall& call) {
+  if (call.n == 1 && loneElementInRange<true, false, exactGravities>(call)) return;
+  chunkedExactOutputs(call);
 }
 
 // The element count: the narrowest of the ports the method reads and writes, so that a port
