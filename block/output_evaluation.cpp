@@ -23,8 +23,8 @@ struct OutputCall {
   DataCache& cache;
   double outputScale;  // 1 for m/s², feet per metre for ft/s²
   double heightScale;  // its reciprocal: heights are multiplied by it, never divided
-  double e2;           // E × E (m²)
-  double gm;           // the GM that NO_ATMOS selects (m³/s²)
+  double e2;           // E × E (m²), for the ellipsoidal methods
+  double gm;           // the GM that NO_ATMOS selects (m³/s²), for the ellipsoidal methods
   const double* const* heights;
   const double* const* latitudes;
   const double* const* longitudes;  // read by the ellipsoidal methods only
@@ -346,6 +346,9 @@ std::int32_t elementCount(BlockInstance* S) {
 // which a width-1 step needs only when its method takes a lone element through the kernel.
 void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&),
                         bool loneElementStaged) {
+  const Wgs84Constants& constants = *call.cache.constants;
+  call.e2 = constants.linearEccentricity * constants.linearEccentricity;
+  call.gm = call.cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
   const std::int32_t n = elementCount<3>(call.S);
   call.n = n;
   call.longitudes = inputElements(call.S, 2);
@@ -362,17 +365,15 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&),
 void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
   auto* cache = static_cast<DataCache*>(userData(S));
   if (cache == nullptr) return;
-  const Wgs84Constants& constants = *cache->constants;
   const double outputScale =
       cache->units == static_cast<std::int32_t>(UnitSystem::Metric) ? 1.0 : kFeetPerMetre;
-  const double linearEccentricity = constants.linearEccentricity;
   StagedGravityConstants staged;
   OutputCall call{S,
                   *cache,
                   outputScale,
                   1.0 / outputScale,
-                  linearEccentricity * linearEccentricity,
-                  cache->noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere,
+                  0.0,
+                  0.0,
                   inputElements(S, 0),
                   inputElements(S, 1),
                   nullptr,

@@ -17,6 +17,14 @@ namespace {
 constexpr std::int32_t kTaskIdFromHost = -2;
 constexpr std::int32_t kDimensionInfoBit = 1;  // flags word, bit 0
 
+// The width and dimension-info calls share a slot; the flags word says which one it serves.
+// Looked up only by those calls, so that no other call, the step's above all, reads the word.
+BlockPortCallback sharedPortSlot(const BlockInstance* S, BlockPortCallback slot,
+                                 bool dimensionInfoCall) {
+  const bool dimensionInfo = (S->sizes[BLOCK_SIZE_FLAGS] & kDimensionInfoBit) != 0;
+  return dimensionInfo == dimensionInfoCall ? slot : nullptr;
+}
+
 // A slot runs only when the host filled it; otherwise the row's message stands as the status.
 template <typename Slot, typename... Args>
 void callSlot(BlockInstance* S, Slot slot, const char* unexpected, Args... args) {
@@ -34,12 +42,6 @@ void dispatchEngineCall(BlockInstance* S, std::int32_t flag, const DirectCallbac
   const BlockExtraMethodSlots& extra = S->extraMethods;
   const BlockCallArguments& proposed = S->callArguments;
   const std::int32_t port = sizes(S)[BLOCK_SIZE_PORT_INDEX];
-  const bool dimensionInfo = (sizes(S)[BLOCK_SIZE_FLAGS] & kDimensionInfoBit) != 0;
-  // The width and dimension-info calls share a slot; the flags word says which one it serves.
-  const BlockPortCallback inputWidth = dimensionInfo ? nullptr : slots.mdlSetInputPortWidth;
-  const BlockPortCallback outputWidth = dimensionInfo ? nullptr : slots.mdlSetOutputPortWidth;
-  const BlockPortCallback inputDims = dimensionInfo ? slots.mdlSetInputPortWidth : nullptr;
-  const BlockPortCallback outputDims = dimensionInfo ? slots.mdlSetOutputPortWidth : nullptr;
 
   switch (flag) {
     case 101:
@@ -72,12 +74,12 @@ void dispatchEngineCall(BlockInstance* S, std::int32_t flag, const DirectCallbac
                port, proposed.portValue);
       break;
     case 115:
-      callSlot(S, inputWidth, "Unexpected call to mdlSetInputPortWidth", port,
-               proposed.portValue);
+      callSlot(S, sharedPortSlot(S, slots.mdlSetInputPortWidth, false),
+               "Unexpected call to mdlSetInputPortWidth", port, proposed.portValue);
       break;
     case 116:
-      callSlot(S, outputWidth, "Unexpected call to mdlSetOutputPortWidth", port,
-               proposed.portValue);
+      callSlot(S, sharedPortSlot(S, slots.mdlSetOutputPortWidth, false),
+               "Unexpected call to mdlSetOutputPortWidth", port, proposed.portValue);
       break;
     case 117:
       // The slot only says whether the host wants a start; the block's own mdlStart runs.
@@ -102,11 +104,13 @@ void dispatchEngineCall(BlockInstance* S, std::int32_t flag, const DirectCallbac
                proposed.sampleTimeOffset);
       break;
     case 126:
-      callSlot(S, inputDims, "Unexpected call to mdlSetInputPortDimensionInfo", port,
+      callSlot(S, sharedPortSlot(S, slots.mdlSetInputPortWidth, true),
+               "Unexpected call to mdlSetInputPortDimensionInfo", port,
                proposed.portDimensions);
       break;
     case 127:
-      callSlot(S, outputDims, "Unexpected call to mdlSetOutputPortDimensionInfo", port,
+      callSlot(S, sharedPortSlot(S, slots.mdlSetOutputPortWidth, true),
+               "Unexpected call to mdlSetOutputPortDimensionInfo", port,
                proposed.portDimensions);
       break;
     case 128:
