@@ -333,29 +333,21 @@ void exactOutputs(const OutputCall& call) {
   chunkedExactOutputs(call);
 }
 
-// The element count: the narrowest of the ports the method reads and writes, so that a port
-// narrower than the height input is never read or written beyond its width.
-template <std::int32_t kInputCount>
-std::int32_t elementCount(BlockInstance* S) {
-  std::int32_t n = std::min(inputWidth(S, 0), outputWidth(S, 0));
-  for (std::int32_t k = 1; k < kInputCount; ++k) n = std::min(n, inputWidth(S, k));
-  return n;
-}
-
 // The two ellipsoidal methods read the longitude input too and share their per-call constants,
-// which a width-1 step needs only when its method takes a lone element through the kernel.
+// which a width-1 step needs only when its method takes a lone element through the kernel. The
+// element count narrows to the longitude input's width as well.
 void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&),
                         bool loneElementStaged) {
+  const InputSignal longitudes = inputSignal(call.S, 2);
+  call.longitudes = longitudes.elements;
+  call.n = std::min(call.n, longitudes.width);
+  if (call.n <= 0) return;
   const Wgs84Constants& constants = *call.cache.constants;
   call.e2 = constants.linearEccentricity * constants.linearEccentricity;
   call.gm = call.cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
-  const std::int32_t n = elementCount<3>(call.S);
-  call.n = n;
-  call.longitudes = inputElements(call.S, 2);
-  if (n <= 0) return;
-  if (n > 1 || loneElementStaged) {
+  if (call.n > 1 || loneElementStaged) {
     setEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale, call.staged);
-    call.staged.groupCallsByMagnitude = n >= kGroupedCallsFromWidth;
+    call.staged.groupCallsByMagnitude = call.n >= kGroupedCallsFromWidth;
   }
   outputs(call);
 }
@@ -367,30 +359,33 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
   if (cache == nullptr) return;
   const double outputScale =
       cache->units == static_cast<std::int32_t>(UnitSystem::Metric) ? 1.0 : kFeetPerMetre;
+  const InputSignal heights = inputSignal(S, 0);
+  const InputSignal latitudes = inputSignal(S, 1);
+  const OutputSignal gravity = outputSignalAndWidth(S, 0);
   StagedGravityConstants staged;
+  // The element count is the narrowest of the ports the method reads and writes, so that a port
+  // narrower than the height input is never read or written beyond its width.
   OutputCall call{S,
                   *cache,
                   outputScale,
                   1.0 / outputScale,
                   0.0,
                   0.0,
-                  inputElements(S, 0),
-                  inputElements(S, 1),
+                  heights.elements,
+                  latitudes.elements,
                   nullptr,
-                  outputSignal(S, 0),
-                  0,
+                  gravity.signal,
+                  std::min({heights.width, latitudes.width, gravity.width}),
                   PerElementTask{},
                   staged};
 
   switch (static_cast<GravityMethod>(cache->method)) {
-    case GravityMethod::TaylorSeries: {
-      const std::int32_t n = elementCount<2>(S);
-      call.n = n;
+    case GravityMethod::TaylorSeries:
+      if (call.n <= 0) return;
       call.actionRead = heightLimitActionRead(S);
-      if (n > 1) setTaylorSeriesConstants(*cache, outputScale, staged);
-      if (n > 0) taylorSeriesOutputs(call);
+      if (call.n > 1) setTaylorSeriesConstants(*cache, outputScale, staged);
+      taylorSeriesOutputs(call);
       return;
-    }
     case GravityMethod::CloseApproximation:
       call.actionRead = heightLimitActionRead(S);
       ellipsoidalOutputs(call, closeApproximationOutputs, false);

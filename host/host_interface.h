@@ -63,25 +63,36 @@ inline BlockOutputPort* outputPort(BlockInstance* S, std::int32_t k) {
   if (S->outputPorts == nullptr || k < 0 || k >= S->outputPortCount) return nullptr;
   return &S->outputPorts[k];
 }
-// Element count of input k: 0 for a missing, unsized or unconnected port.
-inline std::int32_t inputWidth(BlockInstance* S, std::int32_t k) {
+// Input k's element pointers and element count from one look at its port record: the count is 0
+// for a missing, unsized or unconnected port, the pointers null for a missing one.
+struct InputSignal {
+  const double* const* elements;
+  std::int32_t width;
+};
+inline InputSignal inputSignal(BlockInstance* S, std::int32_t k) {
   const BlockInputPort* port = inputPort(S, k);
-  if (port == nullptr || port->elements == nullptr || port->width < 0) return 0;
-  return port->width;
+  if (port == nullptr) return {nullptr, 0};
+  return {port->elements, port->elements == nullptr || port->width < 0 ? 0 : port->width};
 }
+inline std::int32_t inputWidth(BlockInstance* S, std::int32_t k) { return inputSignal(S, k).width; }
 inline const double* const* inputElements(BlockInstance* S, std::int32_t k) {
-  const BlockInputPort* port = inputPort(S, k);
-  return port == nullptr ? nullptr : port->elements;
+  return inputSignal(S, k).elements;
 }
-// Element count of output k: 0 for a missing, unsized or unconnected port.
-inline std::int32_t outputWidth(BlockInstance* S, std::int32_t k) {
+// Output k's contiguous doubles and element count, likewise.
+struct OutputSignal {
+  double* signal;
+  std::int32_t width;
+};
+inline OutputSignal outputSignalAndWidth(BlockInstance* S, std::int32_t k) {
   const BlockOutputPort* port = outputPort(S, k);
-  if (port == nullptr || port->signal == nullptr || port->width < 0) return 0;
-  return port->width;
+  if (port == nullptr) return {nullptr, 0};
+  return {port->signal, port->signal == nullptr || port->width < 0 ? 0 : port->width};
+}
+inline std::int32_t outputWidth(BlockInstance* S, std::int32_t k) {
+  return outputSignalAndWidth(S, k).width;
 }
 inline double* outputSignal(BlockInstance* S, std::int32_t k) {
-  const BlockOutputPort* port = outputPort(S, k);
-  return port == nullptr ? nullptr : port->signal;
+  return outputSignalAndWidth(S, k).signal;
 }
 
 inline void* userData(const BlockInstance* S) { return S->userData; }
