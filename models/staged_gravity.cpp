@@ -315,32 +315,43 @@ void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
   componentStage<V>(k, padded, b);
 }
 
-// One element (V = double) or two (V = Pair): the same formula either way.
+// The Taylor series' constants for the call, splatted once: the kernel's library calls may
+// change any memory the compiler cannot see, so constants read through `k` would be read and
+// splatted again after every call.
 template <typename V>
-V splat(double x);
-template <>
-double splat<double>(double x) {
-  return x;
-}
-template <>
-Pair splat<Pair>(double x) {
-  return Pair::splat(x);
-}
-inline double sqrt(double a) { return std::sqrt(a); }
+struct TaylorSeriesLanes {
+  V somiglianaConstant;
+  V equatorialGravity;
+  V eccentricitySquared;
+  V linearFactor;
+  V flattening;
+  V semiMajorAxis;
+  V semiMajorAxisSquared;
+  V outputScale;
+
+  explicit TaylorSeriesLanes(const StagedGravityConstants& k)
+      : somiglianaConstant(V::splat(k.somiglianaConstant)),
+        equatorialGravity(V::splat(k.equatorialGravity)),
+        eccentricitySquared(V::splat(k.eccentricitySquared)),
+        linearFactor(V::splat(k.taylorLinearFactor)),
+        flattening(V::splat(k.flattening)),
+        semiMajorAxis(V::splat(k.semiMajorAxis)),
+        semiMajorAxisSquared(V::splat(k.semiMajorAxisSquared)),
+        outputScale(V::splat(k.outputScale)) {}
+};
 
 // Somigliana's gravity on the ellipsoid carried to the height by the series.
 template <typename V>
-V taylorSeries(const StagedGravityConstants& k, V h, V sinPhi) {
-  const V one = splat<V>(1.0);
-  const V two = splat<V>(2.0);
+V taylorSeries(const TaylorSeriesLanes<V>& c, V h, V sinPhi) {
+  const V one = V::splat(1.0);
+  const V two = V::splat(2.0);
   const V s2 = sinPhi * sinPhi;
   // γ0: the numerator first, then divided by the root.
-  const V gamma0 = (s2 * splat<V>(k.somiglianaConstant) + one) * splat<V>(k.equatorialGravity) /
-                   sqrt(one - s2 * splat<V>(k.eccentricitySquared));
-  const V t = (splat<V>(k.taylorLinearFactor) - two * (splat<V>(k.flattening) * s2)) /
-              splat<V>(k.semiMajorAxis) * h;
-  const V g = (one - two * t) + (h * h * splat<V>(3.0)) / splat<V>(k.semiMajorAxisSquared);
-  return gamma0 * g * splat<V>(k.outputScale);
+  const V gamma0 = (s2 * c.somiglianaConstant + one) * c.equatorialGravity /
+                   sqrt(one - s2 * c.eccentricitySquared);
+  const V t = (c.linearFactor - two * (c.flattening * s2)) / c.semiMajorAxis * h;
+  const V g = (one - two * t) + (h * h * V::splat(3.0)) / c.semiMajorAxisSquared;
+  return gamma0 * g * c.outputScale;
 }
 
 // The ellipsoidal kernels, two or four elements per instruction. The four-lane forms are
@@ -479,6 +490,7 @@ StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, dou
 void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const double* h,
                                const double* phi, double* gravity, const PerElementTask& task) {
   if (n <= 0) return;
+  const TaylorSeriesLanes<Pair> pairs(k);
   alignas(32) Lane sinPhi;
   const auto takeSines = [&](int i) {
     runPerElementTask(task, 2);
@@ -486,7 +498,8 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
     sinPhi[i + 1] = std::sin(phi[i + 1]);
   };
   const auto finish = [&](int i) {
-    taylorSeries(k, Pair::loadUnaligned(h + i), Pair::load(sinPhi + i)).storeUnaligned(gravity + i);
+    taylorSeries(pairs, Pair::loadUnaligned(h + i), Pair::load(sinPhi + i))
+        .storeUnaligned(gravity + i);
   };
   // Each step takes the sines of one pair and finishes the pair before it, so the library calls
   // of one pair overlap the divisions and the root of the other. Element i is read before
@@ -502,8 +515,8 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
   }
   if (whole < n) {  // an odd last element, on its own
     runPerElementTask(task, 1);
-    const double last = std::sin(phi[n - 1]);
-    gravity[n - 1] = taylorSeries(k, h[n - 1], last);
+    const Single last = {std::sin(phi[n - 1])};
+    gravity[n - 1] = taylorSeries(TaylorSeriesLanes<Single>(k), Single{h[n - 1]}, last).v;
   }
 }
 
