@@ -7,6 +7,7 @@
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/data_cache.h"
+#include "models/double_lanes.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/staged_gravity.h"
 #include "models/taylor_series.h"
@@ -119,30 +120,75 @@ ConvertedElement convertedElement(const OutputCall& call, std::int32_t i) {
           kReadsLongitude ? *call.longitudes[i] * kRadiansPerDegree : 0.0};
 }
 
+// Two elements' inputs, converted as convertedElement converts each: one IEEE product apiece.
+lanes::Pair convertedPair(const double* const* elements, std::int32_t i, lanes::Pair scale) {
+  return lanes::Pair{_mm_set_pd(*elements[i + 1], *elements[i])} * scale;
+}
+
+// needsChecks for two elements, bit 0 for the first and bit 1 for the second: the same
+// comparisons, which a NaN fails just as it fails each of them there.
+template <bool kReadsLongitude>
+int pairNeedsChecks(lanes::Pair h, lanes::Pair phi, lanes::Pair lambda, bool limitDue) {
+  const __m128d signBit = _mm_set1_pd(-0.0);
+  __m128d needs = _mm_or_pd(
+      _mm_cmplt_pd(h.v, _mm_setzero_pd()),
+      _mm_cmpgt_pd(_mm_andnot_pd(signBit, phi.v), _mm_set1_pd(kLatitudeWrapBound)));
+  if constexpr (kReadsLongitude) {
+    needs = _mm_or_pd(needs, _mm_cmpgt_pd(_mm_andnot_pd(signBit, lambda.v),
+                                          _mm_set1_pd(kLongitudeWrapBound)));
+  }
+  if (limitDue) needs = _mm_or_pd(needs, _mm_cmpgt_pd(h.v, _mm_set1_pd(kHeightLimit)));
+  return _mm_movemask_pd(needs);
+}
+
 // Buffers elements from place `from` of the chunk at `base` onwards for as long as none needs
 // its checks; the caller makes their reads of ACTION. Returns the place of the first element that
-// needs the checks, or `count`.
+// needs the checks, or `count`. Elements are taken two at a time, with one test and one branch
+// for the pair.
 template <bool kReadsLongitude, bool kHasHeightLimit>
 int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, int count,
                           CheckedChunk& chunk) {
   const bool limitDue = heightLimitDue<kHasHeightLimit>(call);
   const int ahead = static_cast<int>(std::min<std::int32_t>(kStageLength, call.n - base - count));
-  for (int j = from; j < count; ++j) {
+  const lanes::Pair heightScale = lanes::Pair::splat(call.heightScale);
+  const lanes::Pair radiansPerDegree = lanes::Pair::splat(kRadiansPerDegree);
+  const auto prefetchNextChunk = [&](std::int32_t i) {
+    __builtin_prefetch(call.heights[i + kStageLength]);
+    __builtin_prefetch(call.latitudes[i + kStageLength]);
+    if constexpr (kReadsLongitude) __builtin_prefetch(call.longitudes[i + kStageLength]);
+  };
+  int j = from;
+  for (; j + 1 < count; j += 2) {
     const std::int32_t i = base + j;
     // The next chunk's inputs are fetched while this one is taken, for signals too wide for the
     // cache; the element pointers read here all lie within the ports' widths.
-    if (j < ahead) {
-      __builtin_prefetch(call.heights[i + kStageLength]);
-      __builtin_prefetch(call.latitudes[i + kStageLength]);
-      if constexpr (kReadsLongitude) __builtin_prefetch(call.longitudes[i + kStageLength]);
+    if (j < ahead) prefetchNextChunk(i);
+    if (j + 1 < ahead) prefetchNextChunk(i + 1);
+    const lanes::Pair h = convertedPair(call.heights, i, heightScale);
+    const lanes::Pair phi = convertedPair(call.latitudes, i, radiansPerDegree);
+    lanes::Pair lambda = lanes::Pair::splat(0.0);
+    if constexpr (kReadsLongitude) lambda = convertedPair(call.longitudes, i, radiansPerDegree);
+    const int needs = pairNeedsChecks<kReadsLongitude>(h, phi, lambda, limitDue);
+    if ((needs & 1) != 0) return j;
+    if (needs != 0) {  // only the second needs its checks: the first is buffered alone
+      _mm_storel_pd(chunk.h + j, h.v);
+      _mm_storel_pd(chunk.phi + j, phi.v);
+      if constexpr (kReadsLongitude) _mm_storel_pd(chunk.lambda + j, lambda.v);
+      return j + 1;
     }
-    const ConvertedElement element = convertedElement<kReadsLongitude>(call, i);
+    h.storeUnaligned(chunk.h + j);
+    phi.storeUnaligned(chunk.phi + j);
+    if constexpr (kReadsLongitude) lambda.storeUnaligned(chunk.lambda + j);
+  }
+  if (j < count) {  // an odd last element
+    const ConvertedElement element = convertedElement<kReadsLongitude>(call, base + j);
     if (needsChecks(element.h, element.phi, element.lambda, limitDue)) return j;
     chunk.h[j] = element.h;
     chunk.phi[j] = element.phi;
     if constexpr (kReadsLongitude) chunk.lambda[j] = element.lambda;
+    ++j;
   }
-  return count;
+  return j;
 }
 
 // ACTION as the height-limit check reads it, for an element that cannot be reported.
