@@ -126,7 +126,9 @@ lanes::Pair convertedPair(const double* const* elements, std::int32_t i, lanes::
 }
 
 // needsChecks for two elements, bit 0 for the first and bit 1 for the second: the same
-// comparisons, which a NaN fails just as it fails each of them there.
+// comparisons, which a NaN fails just as it fails each of them there. The scalar form stays for
+// the width-1 road and an odd last element: through the pair it cost a width-1 step about 12
+// instructions more.
 template <bool kReadsLongitude>
 int pairNeedsChecks(lanes::Pair h, lanes::Pair phi, lanes::Pair lambda, bool limitDue) {
   const __m128d signBit = _mm_set1_pd(-0.0);

@@ -1,5 +1,5 @@
 // Doubles side by side in one vector register: two (SSE2, which every x86-64 processor has) or
-// four (AVX, used only where the processor reports it). Each operation is one IEEE double
+// four (AVX, used only where the processor reports it), or one on its own. Each operation is one IEEE double
 // operation per lane, rounded exactly as its scalar form, so a formula written with lanes gives
 // every element the bits of the same formula written with doubles. There is no fused
 // multiply-add among them.
