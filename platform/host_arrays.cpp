@@ -165,6 +165,13 @@ void mxDestroyArray(mxArray* array) { delete array; }
 
 double mxGetScalar(const mxArray* array) {
   if (array == nullptr) return std::numeric_limits<double>::quiet_NaN();
+  // A block reads a double parameter at every step, some once per element: that class skips the
+  // class switch. An empty array holds no data, so it still reads as 0 below.
+  if (array->arrayClass == ArrayClass::Double && array->real != nullptr) {
+    double value;
+    std::memcpy(&value, array->real.get(), sizeof value);
+    return value;
+  }
   if (elementCount(*array) == 0) return 0.0;
   return visitElementType(array->arrayClass, [array](auto element) {
     std::memcpy(&element, array->real.get(), sizeof element);
