@@ -18,6 +18,20 @@ namespace {
 constexpr double kFeetPerMetre = 3.280839895013123;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
+// 1 for m/s², feet per metre for ft/s².
+double outputScaleOf(const DataCache& cache) {
+  return cache.units == static_cast<std::int32_t>(UnitSystem::Metric) ? 1.0 : kFeetPerMetre;
+}
+
+// What the ellipsoidal methods take from the cache for a call: E × E (m²) and the GM that
+// NO_ATMOS selects (m³/s²).
+double linearEccentricitySquared(const DataCache& cache) {
+  return cache.constants->linearEccentricity * cache.constants->linearEccentricity;
+}
+double gmInUse(const DataCache& cache) {
+  return cache.noAtmosphere == 0 ? cache.constants->gm : cache.constants->gmNoAtmosphere;
+}
+
 // What one outputs call prepares before its element loop.
 struct OutputCall {
   BlockInstance* S;
@@ -239,23 +253,6 @@ void exactGravities(const OutputCall& call, int count, const double* h, const do
   stagedExactGravity(call.staged, count, h, phi, lambda, gravity, task);
 }
 
-using Gravities = void (*)(const OutputCall&, int, const double*, const double*, const double*,
-                           double*, const PerElementTask&);
-
-// A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
-// element needs no check, all it owes is the height-limit check's read of ACTION before its
-// gravity, with no chunk to fill. Returns false, having changed nothing, when the element needs
-// its checks.
-template <bool kReadsLongitude, bool kHasHeightLimit, Gravities kGravities>
-bool loneElementInRange(const OutputCall& call) {
-  const ConvertedElement lone = convertedElement<kReadsLongitude>(call, 0);
-  if (needsChecks(lone.h, lone.phi, lone.lambda, heightLimitDue<kHasHeightLimit>(call))) {
-    return false;
-  }
-  kGravities(call, 1, &lone.h, &lone.phi, &lone.lambda, call.gravity, call.actionRead);
-  return true;
-}
-
 // The number of elements in the chunk that starts at `base`.
 int chunkLength(std::int32_t base, std::int32_t n) {
   return static_cast<int>(std::min<std::int32_t>(kStageLength, n - base));
@@ -299,10 +296,7 @@ void chunkedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckEl
   }
 }
 
-// Each method's chunked sequence is kept out of line, so that a width-1 step on the lone road
-// does not set up the chunk's frame; counted with callgrind, 20 of a Taylor step's 407
-// instructions.
-[[gnu::noinline]] void chunkedTaylorSeriesOutputs(const OutputCall& call) {
+void taylorSeriesOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -321,12 +315,7 @@ void chunkedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckEl
       });
 }
 
-void taylorSeriesOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<false, true, taylorSeriesGravities>(call)) return;
-  chunkedTaylorSeriesOutputs(call);
-}
-
-[[gnu::noinline]] void chunkedCloseApproximationOutputs(const OutputCall& call) {
+void closeApproximationOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -350,14 +339,9 @@ void taylorSeriesOutputs(const OutputCall& call) {
       });
 }
 
-void closeApproximationOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<true, true, closeApproximationGravities>(call)) return;
-  chunkedCloseApproximationOutputs(call);
-}
-
 // The exact method holds at any height: no height limit, so no element ends the call, and
 // ACTION is read only by a range check that acts.
-[[gnu::noinline]] void chunkedExactOutputs(const OutputCall& call) {
+void exactOutputs(const OutputCall& call) {
   CheckedChunk chunk;
   chunkedOutputs(
       call,
@@ -376,11 +360,6 @@ void closeApproximationOutputs(const OutputCall& call) {
       });
 }
 
-void exactOutputs(const OutputCall& call) {
-  if (call.n == 1 && loneElementInRange<true, false, exactGravities>(call)) return;
-  chunkedExactOutputs(call);
-}
-
 // The two ellipsoidal methods read the longitude input too and share their per-call constants,
 // which a width-1 step needs only when its method takes a lone element through the kernel. The
 // element count narrows to the longitude input's width as well.
@@ -390,9 +369,8 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&),
   call.longitudes = longitudes.elements;
   call.n = std::min(call.n, longitudes.width);
   if (call.n <= 0) return;
-  const Wgs84Constants& constants = *call.cache.constants;
-  call.e2 = constants.linearEccentricity * constants.linearEccentricity;
-  call.gm = call.cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
+  call.e2 = linearEccentricitySquared(call.cache);
+  call.gm = gmInUse(call.cache);
   if (call.n > 1 || loneElementStaged) {
     setEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale, call.staged);
     call.staged.groupCallsByMagnitude = call.n >= kGroupedCallsFromWidth;
@@ -400,13 +378,55 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&),
   outputs(call);
 }
 
-}  // namespace
+// A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
+// element needs no check, all it owes is the height-limit check's read of ACTION before its
+// gravity. The ports are looked at once and no record of the call is made. Returns false,
+// having changed nothing, when the call has another element count or its element needs its
+// checks, and for a method that validation keeps out.
+bool loneElementStep(BlockInstance* S, DataCache& cache) {
+  const auto method = static_cast<GravityMethod>(cache.method);
+  const bool readsLongitude = method != GravityMethod::TaylorSeries;
+  const InputSignal heights = inputSignal(S, 0);
+  const InputSignal latitudes = inputSignal(S, 1);
+  const OutputSignal gravity = outputSignalAndWidth(S, 0);
+  std::int32_t n = std::min({heights.width, latitudes.width, gravity.width});
+  const InputSignal longitudes = readsLongitude ? inputSignal(S, 2) : InputSignal{};
+  if (readsLongitude) n = std::min(n, longitudes.width);
+  if (n != 1) return false;
+  const double outputScale = outputScaleOf(cache);
+  const double h = (1.0 / outputScale) * *heights.elements[0];
+  const double phi = *latitudes.elements[0] * kRadiansPerDegree;
+  const double lambda = readsLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
+  const bool limitDue = method != GravityMethod::Exact && cache.heightLimitWarned == 0;
+  if (needsChecks(h, phi, lambda, limitDue)) return false;
+  switch (method) {
+    case GravityMethod::TaylorSeries:
+      static_cast<void>(parameterValue(S, ACTION));
+      gravity.signal[0] = taylorSeriesGravity(h, phi, *cache.constants, outputScale);
+      return true;
+    case GravityMethod::CloseApproximation:
+      static_cast<void>(parameterValue(S, ACTION));
+      gravity.signal[0] = closeApproximationGravity(h, phi, lambda, cache,
+                                                    linearEccentricitySquared(cache),
+                                                    gmInUse(cache), outputScale);
+      return true;
+    case GravityMethod::Exact: {
+      // Through the staged formulas, one lane wide: see exactGravities.
+      StagedGravityConstants staged;
+      setEllipsoidalConstants(cache, linearEccentricitySquared(cache), gmInUse(cache),
+                              outputScale, staged);
+      staged.groupCallsByMagnitude = false;
+      stagedExactGravity(staged, 1, &h, &phi, &lambda, gravity.signal);
+      return true;
+    }
+  }
+  return false;
+}
 
-void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
-  auto* cache = static_cast<DataCache*>(userData(S));
-  if (cache == nullptr) return;
-  const double outputScale =
-      cache->units == static_cast<std::int32_t>(UnitSystem::Metric) ? 1.0 : kFeetPerMetre;
+// Every element of the call, a chunk at a time; out of line, so that a width-1 step on the lone
+// road sets up no frame for the chunk and the call's record.
+[[gnu::noinline]] void outputsInChunks(BlockInstance* S, DataCache* cache) {
+  const double outputScale = outputScaleOf(*cache);
   const InputSignal heights = inputSignal(S, 0);
   const InputSignal latitudes = inputSignal(S, 1);
   const OutputSignal gravity = outputSignalAndWidth(S, 0);
@@ -443,6 +463,14 @@ void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
       return;
   }
   // Validation keeps any other method out; nothing is written.
+}
+
+}  // namespace
+
+void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
+  auto* cache = static_cast<DataCache*>(userData(S));
+  if (cache == nullptr || loneElementStep(S, *cache)) return;
+  outputsInChunks(S, cache);
 }
 
 }  // namespace ellipsofield

@@ -7,20 +7,27 @@
 
 #include "host/block_record.h"
 
-// The host's array library and message library, resolved when the module is loaded.
+// The host's array library and message library, resolved when the module is loaded. Each call
+// goes straight through the module's address table, without a jump through a lazy-binding stub:
+// a step makes one for every element (ACTION) besides those of the call itself.
+#define ELLIPSOFIELD_HOST_LIBRARY __attribute__((noplt))
 extern "C" {
-double mxGetScalar(const mxArray* array);  // first element as a double (real part)
-std::int32_t mxGetClassID(const mxArray* array);
-bool mxIsNumeric(const mxArray* array);
-bool mxIsComplex(const mxArray* array);
-bool mxIsEmpty(const mxArray* array);
-std::size_t mxGetM(const mxArray* array);
-std::size_t mxGetN(const mxArray* array);
-double* mxGetPr(const mxArray* array);  // first real double, or null where there are none
-mxArray* mxCreateDoubleMatrix(std::size_t m, std::size_t n, int complexity);
-void* mxCalloc(std::size_t n, std::size_t size);  // zeroed, owned and released by the host
-void mexWarnMsgTxt(const char* text);
-[[noreturn]] void mexErrMsgTxt(const char* text);  // ends the current call with `text`
+ELLIPSOFIELD_HOST_LIBRARY double mxGetScalar(const mxArray* array);  // first element (real part)
+ELLIPSOFIELD_HOST_LIBRARY std::int32_t mxGetClassID(const mxArray* array);
+ELLIPSOFIELD_HOST_LIBRARY bool mxIsNumeric(const mxArray* array);
+ELLIPSOFIELD_HOST_LIBRARY bool mxIsComplex(const mxArray* array);
+ELLIPSOFIELD_HOST_LIBRARY bool mxIsEmpty(const mxArray* array);
+ELLIPSOFIELD_HOST_LIBRARY std::size_t mxGetM(const mxArray* array);
+ELLIPSOFIELD_HOST_LIBRARY std::size_t mxGetN(const mxArray* array);
+// first real double, or null where there are none
+ELLIPSOFIELD_HOST_LIBRARY double* mxGetPr(const mxArray* array);
+ELLIPSOFIELD_HOST_LIBRARY mxArray* mxCreateDoubleMatrix(std::size_t m, std::size_t n,
+                                                        int complexity);
+// zeroed, owned and released by the host
+ELLIPSOFIELD_HOST_LIBRARY void* mxCalloc(std::size_t n, std::size_t size);
+ELLIPSOFIELD_HOST_LIBRARY void mexWarnMsgTxt(const char* text);
+// ends the current call with `text`
+[[noreturn]] ELLIPSOFIELD_HOST_LIBRARY void mexErrMsgTxt(const char* text);
 }
 
 namespace ellipsofield {

@@ -343,6 +343,11 @@ TEST(ElementCount, NothingReadOrWrittenBeyondTheNarrowestPort) {
       {"height narrower", 3, {1}, five, five, 5, 1},
       {"no elements", 2, {}, {}, {}, 0, 0},
       {"no heights", 2, {}, five, five, 5, 0},
+      // One element, the width-1 step's own road.
+      {"lone element, longitude unconnected (close approximation)", 2, {1}, {0}, {}, 1, 0},
+      {"lone element, longitude unconnected (exact)", 3, {1}, {0}, {}, 1, 0},
+      {"lone element, no longitude for the Taylor series", 1, {1}, {0}, {}, 1, 1},
+      {"lone element of wider inputs", 2, five, five, five, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
