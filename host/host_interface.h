@@ -10,7 +10,11 @@
 // The host's array library and message library, resolved when the module is loaded. Each call
 // goes straight through the module's address table, without a jump through a lazy-binding stub:
 // a step makes one for every element (ACTION) besides those of the call itself.
+#if __has_attribute(noplt)
 #define ELLIPSOFIELD_HOST_LIBRARY __attribute__((noplt))
+#else
+#define ELLIPSOFIELD_HOST_LIBRARY
+#endif
 extern "C" {
 ELLIPSOFIELD_HOST_LIBRARY double mxGetScalar(const mxArray* array);  // first element (real part)
 ELLIPSOFIELD_HOST_LIBRARY std::int32_t mxGetClassID(const mxArray* array);
