@@ -38,8 +38,6 @@ struct OutputCall {
   DataCache& cache;
   double outputScale;  // 1 for m/s², feet per metre for ft/s²
   double heightScale;  // its reciprocal: heights are multiplied by it, never divided
-  double e2;           // E × E (m²), for the ellipsoidal methods
-  double gm;           // the GM that NO_ATMOS selects (m³/s²), for the ellipsoidal methods
   const double* const* heights;
   const double* const* latitudes;
   const double* const* longitudes;  // read by the ellipsoidal methods only
@@ -49,8 +47,7 @@ struct OutputCall {
   // the exact method, which reads ACTION only in a range check that acts.
   PerElementTask actionRead;
   // What the staged formulas of the chosen method take as constant for the call; only the
-  // fields its kernel reads are set, and only when the kernel runs: a width-1 step of the Taylor
-  // series or the close approximation goes to the per-element method and sets none.
+  // fields its kernel reads are set.
   StagedGravityConstants& staged;
 };
 
@@ -220,39 +217,6 @@ PerElementTask heightLimitActionRead(const BlockInstance* S) {
   return action == nullptr ? PerElementTask{} : PerElementTask{readAction, action};
 }
 
-// The gravity of `count` elements whose inputs lie at h, phi and lambda, written to
-// gravity[0..count−1], running `task` once per element. A lone element of the Taylor series or
-// the close approximation goes to the per-element method, which gives it the same bits without
-// the staged set-up. The exact kernel takes a lone element in its stage order instead: the
-// library calls for ψ and δ, which do not wait on the point's geometry, then overlap those for
-// β, and a width-1 exact step measured 20 to 30 ns faster than through the per-element method.
-void taylorSeriesGravities(const OutputCall& call, int count, const double* h, const double* phi,
-                           const double*, double* gravity, const PerElementTask& task) {
-  if (count == 1) {
-    runPerElementTask(task, 1);
-    gravity[0] = taylorSeriesGravity(h[0], phi[0], *call.cache.constants, call.outputScale);
-  } else {
-    stagedTaylorSeriesGravity(call.staged, count, h, phi, gravity, task);
-  }
-}
-
-void closeApproximationGravities(const OutputCall& call, int count, const double* h,
-                                 const double* phi, const double* lambda, double* gravity,
-                                 const PerElementTask& task) {
-  if (count == 1) {
-    runPerElementTask(task, 1);
-    gravity[0] = closeApproximationGravity(h[0], phi[0], lambda[0], call.cache, call.e2, call.gm,
-                                           call.outputScale);
-  } else {
-    stagedCloseApproximationGravity(call.staged, count, h, phi, lambda, gravity, task);
-  }
-}
-
-void exactGravities(const OutputCall& call, int count, const double* h, const double* phi,
-                    const double* lambda, double* gravity, const PerElementTask& task) {
-  stagedExactGravity(call.staged, count, h, phi, lambda, gravity, task);
-}
-
 // The number of elements in the chunk that starts at `base`.
 int chunkLength(std::int32_t base, std::int32_t n) {
   return static_cast<int>(std::min<std::int32_t>(kStageLength, n - base));
@@ -311,7 +275,7 @@ void taylorSeriesOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        taylorSeriesGravities(call, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
+        stagedTaylorSeriesGravity(call.staged, count, chunk.h, chunk.phi, gravity, task);
       });
 }
 
@@ -334,8 +298,8 @@ void closeApproximationOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        closeApproximationGravities(call, count, chunk.h, chunk.phi, chunk.lambda, gravity,
-                                    task);
+        stagedCloseApproximationGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda,
+                                        gravity, task);
       });
 }
 
@@ -356,25 +320,20 @@ void exactOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        exactGravities(call, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
+        stagedExactGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
       });
 }
 
-// The two ellipsoidal methods read the longitude input too and share their per-call constants,
-// which a width-1 step needs only when its method takes a lone element through the kernel. The
-// element count narrows to the longitude input's width as well.
-void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&),
-                        bool loneElementStaged) {
+// The two ellipsoidal methods read the longitude input too and share their per-call constants.
+// The element count narrows to the longitude input's width as well.
+void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
   const InputSignal longitudes = inputSignal(call.S, 2);
   call.longitudes = longitudes.elements;
   call.n = std::min(call.n, longitudes.width);
   if (call.n <= 0) return;
-  call.e2 = linearEccentricitySquared(call.cache);
-  call.gm = gmInUse(call.cache);
-  if (call.n > 1 || loneElementStaged) {
-    setEllipsoidalConstants(call.cache, call.e2, call.gm, call.outputScale, call.staged);
-    call.staged.groupCallsByMagnitude = call.n >= kGroupedCallsFromWidth;
-  }
+  setEllipsoidalConstants(call.cache, linearEccentricitySquared(call.cache), gmInUse(call.cache),
+                          call.outputScale, call.staged);
+  call.staged.groupCallsByMagnitude = call.n >= kGroupedCallsFromWidth;
   outputs(call);
 }
 
@@ -411,7 +370,11 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
                                                     gmInUse(cache), outputScale);
       return true;
     case GravityMethod::Exact: {
-      // Through the staged formulas, one lane wide: see exactGravities.
+      // Through the staged formulas, one lane wide. The library calls for ψ and δ, which do not
+      // wait on the point's geometry, then overlap those for β: a width-1 exact step measured 20
+      // to 30 ns faster than through the per-element method. The Taylor series and the close
+      // approximation have no such calls, and their per-element functions give the same bits
+      // without the staging's set-up.
       StagedGravityConstants staged;
       setEllipsoidalConstants(cache, linearEccentricitySquared(cache), gmInUse(cache),
                               outputScale, staged);
@@ -437,8 +400,6 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
                   *cache,
                   outputScale,
                   1.0 / outputScale,
-                  0.0,
-                  0.0,
                   heights.elements,
                   latitudes.elements,
                   nullptr,
@@ -451,15 +412,15 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
     case GravityMethod::TaylorSeries:
       if (call.n <= 0) return;
       call.actionRead = heightLimitActionRead(S);
-      if (call.n > 1) setTaylorSeriesConstants(*cache, outputScale, staged);
+      setTaylorSeriesConstants(*cache, outputScale, staged);
       taylorSeriesOutputs(call);
       return;
     case GravityMethod::CloseApproximation:
       call.actionRead = heightLimitActionRead(S);
-      ellipsoidalOutputs(call, closeApproximationOutputs, false);
+      ellipsoidalOutputs(call, closeApproximationOutputs);
       return;
     case GravityMethod::Exact:
-      ellipsoidalOutputs(call, exactOutputs, true);
+      ellipsoidalOutputs(call, exactOutputs);
       return;
   }
   // Validation keeps any other method out; nothing is written.
