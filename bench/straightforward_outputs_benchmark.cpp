@@ -25,11 +25,11 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 bool heightLimitStops(BlockInstance* S, DataCache& cache, double h, const char* warning) {
   const std::int32_t action = currentAction(S);
   if (cache.heightLimitWarned != 0 || !(h > kHeightLimit)) return false;
-  if (action == static_cast<std::int32_t>(OutOfRangeAction::Warning)) {
+  if (action == kActionWarning) {
     cache.heightLimitWarned = 1;
     warnWithBlockPath(S, warning);
   }
-  return action == static_cast<std::int32_t>(OutOfRangeAction::Error);
+  return action == kActionError;
 }
 
 void straightforwardOutputs(BlockInstance* S) {

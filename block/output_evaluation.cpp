@@ -388,8 +388,8 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
 
 // Every element of the call, a chunk at a time; out of line, so that a width-1 step on the lone
 // road sets up no frame for the chunk and the call's record.
-[[gnu::noinline]] void outputsInChunks(BlockInstance* S, DataCache* cache) {
-  const double outputScale = outputScaleOf(*cache);
+[[gnu::noinline]] void outputsInChunks(BlockInstance* S, DataCache& cache) {
+  const double outputScale = outputScaleOf(cache);
   const InputSignal heights = inputSignal(S, 0);
   const InputSignal latitudes = inputSignal(S, 1);
   const OutputSignal gravity = outputSignalAndWidth(S, 0);
@@ -397,7 +397,7 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
   // The element count is the narrowest of the ports the method reads and writes, so that a port
   // narrower than the height input is never read or written beyond its width.
   OutputCall call{S,
-                  *cache,
+                  cache,
                   outputScale,
                   1.0 / outputScale,
                   heights.elements,
@@ -408,11 +408,11 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
                   PerElementTask{},
                   staged};
 
-  switch (static_cast<GravityMethod>(cache->method)) {
+  switch (static_cast<GravityMethod>(cache.method)) {
     case GravityMethod::TaylorSeries:
       if (call.n <= 0) return;
       call.actionRead = heightLimitActionRead(S);
-      setTaylorSeriesConstants(*cache, outputScale, staged);
+      setTaylorSeriesConstants(cache, outputScale, staged);
       taylorSeriesOutputs(call);
       return;
     case GravityMethod::CloseApproximation:
@@ -431,7 +431,7 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
 void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
   auto* cache = static_cast<DataCache*>(userData(S));
   if (cache == nullptr || loneElementStep(S, *cache)) return;
-  outputsInChunks(S, cache);
+  outputsInChunks(S, *cache);
 }
 
 }  // namespace ellipsofield
