@@ -36,6 +36,8 @@ void makeModel(Model& model) {
   model.e2 = model.constants.linearEccentricity * model.constants.linearEccentricity;
   model.gm = model.constants.gm;
   model.outputScale = 1.0;
+  model.callConstants =
+      prepareGravityCallConstants(model.cache, model.e2, model.gm, model.outputScale);
 }
 
 }  // namespace ellipsofield::bench

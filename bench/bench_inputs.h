@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "models/data_cache.h"
+#include "models/gravity_call_constants.h"
 
 namespace ellipsofield::bench {
 
@@ -33,6 +34,7 @@ struct Model {
   double e2;           // E × E
   double gm;           // GM with the atmosphere
   double outputScale;  // Metric
+  GravityCallConstants callConstants;
 };
 // Fills `model`; it keeps a pointer to its own constants, so it is built in place.
 void makeModel(Model& model);

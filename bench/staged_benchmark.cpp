@@ -20,8 +20,8 @@ void runStaged(benchmark::State& state, Kernel kernel) {
   const int width = static_cast<int>(points.h.size());
   std::vector<double> out(points.h.size());
   for (auto _ : state) {
-    StagedGravityConstants k =
-        prepareStagedGravityConstants(model.cache, model.e2, model.gm, model.outputScale);
+    GravityCallConstants k =
+        prepareGravityCallConstants(model.cache, model.e2, model.gm, model.outputScale);
     k.groupCallsByMagnitude = width >= kGroupedCallsFromWidth;
     for (int start = 0; start < width; start += kStageLength) {
       const int n = std::min(kStageLength, width - start);
@@ -34,7 +34,7 @@ void runStaged(benchmark::State& state, Kernel kernel) {
 }
 
 void BM_StagedTaylor(benchmark::State& state) {
-  runStaged(state, [](const StagedGravityConstants& k, int n, const double* h, const double* phi,
+  runStaged(state, [](const GravityCallConstants& k, int n, const double* h, const double* phi,
                       const double*, double* g, const PerElementTask& task) {
     stagedTaylorSeriesGravity(k, n, h, phi, g, task);
   });

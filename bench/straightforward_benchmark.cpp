@@ -1,5 +1,5 @@
-// BM_Straightforward/<method>/1: the models' per-element function called on one point already
-// converted and in range: the gravity arithmetic of one element of the straightforward loop,
+// BM_Straightforward/<method>/1: the models' per-element function, with the call's constants
+// formed beforehand, called on one point already converted and in range: the gravity arithmetic of one element of the straightforward loop,
 // without its conversion, range checks and ACTION read, standing alone as in a width-1 step.
 #include <benchmark/benchmark.h>
 
@@ -7,7 +7,7 @@
 
 #include "bench/bench_inputs.h"
 #include "models/ellipsoidal_gravity.h"
-#include "models/taylor_series.h"
+#include "models/staged_gravity.h"
 
 namespace ellipsofield::bench {
 namespace {
@@ -30,19 +30,19 @@ void runStraightforward(benchmark::State& state, Method method) {
 
 void BM_StraightforwardTaylor(benchmark::State& state) {
   runStraightforward(state, [](const Model& m, double h, double phi, double) {
-    return taylorSeriesGravity(h, phi, m.constants, m.outputScale);
+    return taylorSeriesGravity(h, phi, m.callConstants);
   });
 }
 
 void BM_StraightforwardClose(benchmark::State& state) {
   runStraightforward(state, [](const Model& m, double h, double phi, double lambda) {
-    return closeApproximationGravity(h, phi, lambda, m.cache, m.e2, m.gm, m.outputScale);
+    return closeApproximationGravity(h, phi, lambda, m.callConstants);
   });
 }
 
 void BM_StraightforwardExact(benchmark::State& state) {
   runStraightforward(state, [](const Model& m, double h, double phi, double lambda) {
-    return exactGravity(h, phi, lambda, m.cache, m.e2, m.gm, m.outputScale);
+    return exactGravity(h, phi, lambda, m.callConstants);
   });
 }
 

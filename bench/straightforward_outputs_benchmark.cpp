@@ -1,7 +1,8 @@
 // BM_StraightforwardOutputs/<method>/1024: the outputs callback written the straightforward way,
-// on the same stand-in host record as BM_Outputs: the per-call values formed once, then for each
-// element in turn its conversion, range checks, the height limit with its ACTION read, and the
-// models' per-element function. The width-1 engine call is set against one element of it.
+// on the same stand-in host record as BM_Outputs: the per-call values formed once (the unit
+// scale, E², GM and the gravity formulas' constants), then for each element in turn its
+// conversion, range checks, the height limit with its ACTION read, and the models' per-element
+// function. The width-1 engine call is set against one element of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +15,8 @@
 #include "host/host_interface.h"
 #include "models/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
-#include "models/taylor_series.h"
+#include "models/gravity_call_constants.h"
+#include "models/staged_gravity.h"
 #include "platform/host_arrays.h"
 
 namespace ellipsofield::bench {
@@ -49,6 +51,7 @@ void straightforwardOutputs(BlockInstance* S) {
   const double* const* latitudes = inputElements(S, 1);
   const double* const* longitudes = inputElements(S, 2);
   double* gravity = outputSignal(S, 0);
+  const GravityCallConstants k = prepareGravityCallConstants(cache, e2, gm, outputScale);
   for (std::int32_t i = 0; i < n; ++i) {
     bool latitudeWrapped = false;
     const double h = heightScale * *heights[i];
@@ -66,13 +69,13 @@ void straightforwardOutputs(BlockInstance* S) {
     }
     switch (method) {
       case GravityMethod::TaylorSeries:
-        gravity[i] = taylorSeriesGravity(h, phi, constants, outputScale);
+        gravity[i] = taylorSeriesGravity(h, phi, k);
         break;
       case GravityMethod::CloseApproximation:
-        gravity[i] = closeApproximationGravity(h, phi, lambda, cache, e2, gm, outputScale);
+        gravity[i] = closeApproximationGravity(h, phi, lambda, k);
         break;
       case GravityMethod::Exact:
-        gravity[i] = exactGravity(h, phi, lambda, cache, e2, gm, outputScale);
+        gravity[i] = exactGravity(h, phi, lambda, k);
         break;
     }
   }

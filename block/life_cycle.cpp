@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "block/block_data.h"
 #include "block/dialog_parameters.h"
 #include "host/host_interface.h"
 #include "models/data_cache.h"
@@ -94,12 +95,13 @@ void mdlDeclareSampleTimes(BlockInstance* S) {
 }
 
 void startBlock(BlockInstance* S, const CacheAllocator& allocator) {
-  void* cacheMemory = allocator.allocate(allocator.context, sizeof(DataCache));
+  void* cacheMemory = allocator.allocate(allocator.context, sizeof(BlockData));
   if (cacheMemory == nullptr) {
     setErrorStatus(S, kAllocationMessage);
     return;
   }
-  DataCache* cache = ::new (cacheMemory) DataCache{};
+  BlockData* data = ::new (cacheMemory) BlockData{};
+  DataCache* cache = &data->cache;
   // Validation has already passed these; DAY and YEAR keep their fractions.
   cache->method = parameterCode(S, MODEL);
   cache->units = parameterCode(S, UNITS);
@@ -124,16 +126,17 @@ void startBlock(BlockInstance* S, const CacheAllocator& allocator) {
   cache->negativeHeightWarned = 0;
   cache->heightLimitWarned = 0;
   cache->constants = constants;
+  prepareCallValues(*data);
   // A host may start the block again without terminating it: the earlier cache goes first.
   releaseBlockData(S, allocator);
   // Last: the user data changes only once both records exist and are filled.
-  setUserData(S, cache);
+  setUserData(S, data);
 }
 
 void releaseBlockData(BlockInstance* S, const CacheAllocator& allocator) {
-  if (auto* cache = static_cast<DataCache*>(userData(S))) {
-    allocator.release(allocator.context, cache->constants);
-    allocator.release(allocator.context, cache);
+  if (auto* data = static_cast<BlockData*>(userData(S))) {
+    allocator.release(allocator.context, data->cache.constants);
+    allocator.release(allocator.context, data);
   }
   setUserData(S, nullptr);
 }

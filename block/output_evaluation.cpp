@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "block/block_data.h"
 #include "block/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
@@ -10,34 +11,17 @@
 #include "models/double_lanes.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/staged_gravity.h"
-#include "models/taylor_series.h"
 
 namespace ellipsofield {
 namespace {
 
-constexpr double kFeetPerMetre = 3.280839895013123;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// 1 for m/s², feet per metre for ft/s².
-double outputScaleOf(const DataCache& cache) {
-  return cache.units == static_cast<std::int32_t>(UnitSystem::Metric) ? 1.0 : kFeetPerMetre;
-}
-
-// What the ellipsoidal methods take from the cache for a call: E × E (m²) and the GM that
-// NO_ATMOS selects (m³/s²).
-double linearEccentricitySquared(const DataCache& cache) {
-  return cache.constants->linearEccentricity * cache.constants->linearEccentricity;
-}
-double gmInUse(const DataCache& cache) {
-  return cache.noAtmosphere == 0 ? cache.constants->gm : cache.constants->gmNoAtmosphere;
-}
-
-// What one outputs call prepares before its element loop.
+// What one outputs call looks up before its element loop.
 struct OutputCall {
   BlockInstance* S;
   DataCache& cache;
-  double outputScale;  // 1 for m/s², feet per metre for ft/s²
-  double heightScale;  // its reciprocal: heights are multiplied by it, never divided
+  double heightScale;  // heights are multiplied by it, never divided
   const double* const* heights;
   const double* const* latitudes;
   const double* const* longitudes;  // read by the ellipsoidal methods only
@@ -46,9 +30,8 @@ struct OutputCall {
   // The height-limit check's read of ACTION, for elements that need no other check; empty for
   // the exact method, which reads ACTION only in a range check that acts.
   PerElementTask actionRead;
-  // What the staged formulas of the chosen method take as constant for the call; only the
-  // fields its kernel reads are set.
-  StagedGravityConstants& staged;
+  // What the staged formulas take as constant for the call.
+  const GravityCallConstants& constants;
 };
 
 // One element's height (m) and latitude (radians) after the negative-height check and the
@@ -275,7 +258,7 @@ void taylorSeriesOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        stagedTaylorSeriesGravity(call.staged, count, chunk.h, chunk.phi, gravity, task);
+        stagedTaylorSeriesGravity(call.constants, count, chunk.h, chunk.phi, gravity, task);
       });
 }
 
@@ -298,7 +281,7 @@ void closeApproximationOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        stagedCloseApproximationGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda,
+        stagedCloseApproximationGravity(call.constants, count, chunk.h, chunk.phi, chunk.lambda,
                                         gravity, task);
       });
 }
@@ -320,20 +303,17 @@ void exactOutputs(const OutputCall& call) {
         return true;
       },
       [&](int count, double* gravity, const PerElementTask& task) {
-        stagedExactGravity(call.staged, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
+        stagedExactGravity(call.constants, count, chunk.h, chunk.phi, chunk.lambda, gravity, task);
       });
 }
 
-// The two ellipsoidal methods read the longitude input too and share their per-call constants.
-// The element count narrows to the longitude input's width as well.
+// The two ellipsoidal methods read the longitude input too. The element count narrows to the
+// longitude input's width as well.
 void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
   const InputSignal longitudes = inputSignal(call.S, 2);
   call.longitudes = longitudes.elements;
   call.n = std::min(call.n, longitudes.width);
   if (call.n <= 0) return;
-  setEllipsoidalConstants(call.cache, linearEccentricitySquared(call.cache), gmInUse(call.cache),
-                          call.outputScale, call.staged);
-  call.staged.groupCallsByMagnitude = call.n >= kGroupedCallsFromWidth;
   outputs(call);
 }
 
@@ -342,8 +322,8 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
 // gravity. The ports are looked at once and no record of the call is made. Returns false,
 // having changed nothing, when the call has another element count or its element needs its
 // checks, and for a method that validation keeps out.
-bool loneElementStep(BlockInstance* S, DataCache& cache) {
-  const auto method = static_cast<GravityMethod>(cache.method);
+bool loneElementStep(BlockInstance* S, BlockData& data) {
+  const auto method = static_cast<GravityMethod>(data.cache.method);
   const bool readsLongitude = method != GravityMethod::TaylorSeries;
   const InputSignal heights = inputSignal(S, 0);
   const InputSignal latitudes = inputSignal(S, 1);
@@ -352,74 +332,65 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
   const InputSignal longitudes = readsLongitude ? inputSignal(S, 2) : InputSignal{};
   if (readsLongitude) n = std::min(n, longitudes.width);
   if (n != 1) return false;
-  const double outputScale = outputScaleOf(cache);
-  const double h = (1.0 / outputScale) * *heights.elements[0];
+  const double h = data.heightScale * *heights.elements[0];
   const double phi = *latitudes.elements[0] * kRadiansPerDegree;
   const double lambda = readsLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
-  const bool limitDue = method != GravityMethod::Exact && cache.heightLimitWarned == 0;
+  const bool limitDue = method != GravityMethod::Exact && data.cache.heightLimitWarned == 0;
   if (needsChecks(h, phi, lambda, limitDue)) return false;
   switch (method) {
     case GravityMethod::TaylorSeries:
       static_cast<void>(parameterValue(S, ACTION));
-      gravity.signal[0] = taylorSeriesGravity(h, phi, *cache.constants, outputScale);
+      gravity.signal[0] = taylorSeriesGravity(h, phi, data.constants);
       return true;
     case GravityMethod::CloseApproximation:
       static_cast<void>(parameterValue(S, ACTION));
-      gravity.signal[0] = closeApproximationGravity(h, phi, lambda, cache,
-                                                    linearEccentricitySquared(cache),
-                                                    gmInUse(cache), outputScale);
+      gravity.signal[0] = closeApproximationGravity(h, phi, lambda, data.constants);
       return true;
-    case GravityMethod::Exact: {
+    case GravityMethod::Exact:
       // Through the staged formulas, one lane wide. The library calls for ψ and δ, which do not
       // wait on the point's geometry, then overlap those for β: a width-1 exact step measured 20
       // to 30 ns faster than through the per-element method. The Taylor series and the close
-      // approximation have no such calls, and their per-element functions give the same bits
+      // approximation have no such calls, and their per-element forms give the same bits
       // without the staging's set-up.
-      StagedGravityConstants staged;
-      setEllipsoidalConstants(cache, linearEccentricitySquared(cache), gmInUse(cache),
-                              outputScale, staged);
-      staged.groupCallsByMagnitude = false;
-      stagedExactGravity(staged, 1, &h, &phi, &lambda, gravity.signal);
+      stagedExactGravity(data.constants, 1, &h, &phi, &lambda, gravity.signal);
       return true;
-    }
   }
   return false;
 }
 
 // Every element of the call, a chunk at a time; out of line, so that a width-1 step on the lone
 // road sets up no frame for the chunk and the call's record.
-[[gnu::noinline]] void outputsInChunks(BlockInstance* S, DataCache& cache) {
-  const double outputScale = outputScaleOf(cache);
+[[gnu::noinline]] void outputsInChunks(BlockInstance* S, BlockData& data) {
   const InputSignal heights = inputSignal(S, 0);
   const InputSignal latitudes = inputSignal(S, 1);
   const OutputSignal gravity = outputSignalAndWidth(S, 0);
-  StagedGravityConstants staged;
+  GravityCallConstants constants = data.constants;
   // The element count is the narrowest of the ports the method reads and writes, so that a port
   // narrower than the height input is never read or written beyond its width.
   OutputCall call{S,
-                  cache,
-                  outputScale,
-                  1.0 / outputScale,
+                  data.cache,
+                  data.heightScale,
                   heights.elements,
                   latitudes.elements,
                   nullptr,
                   gravity.signal,
                   std::min({heights.width, latitudes.width, gravity.width}),
                   PerElementTask{},
-                  staged};
+                  constants};
 
-  switch (static_cast<GravityMethod>(cache.method)) {
+  switch (static_cast<GravityMethod>(data.cache.method)) {
     case GravityMethod::TaylorSeries:
       if (call.n <= 0) return;
       call.actionRead = heightLimitActionRead(S);
-      setTaylorSeriesConstants(cache, outputScale, staged);
       taylorSeriesOutputs(call);
       return;
     case GravityMethod::CloseApproximation:
       call.actionRead = heightLimitActionRead(S);
+      constants.groupCallsByMagnitude = call.n >= kGroupedCallsFromWidth;
       ellipsoidalOutputs(call, closeApproximationOutputs);
       return;
     case GravityMethod::Exact:
+      constants.groupCallsByMagnitude = call.n >= kGroupedCallsFromWidth;
       ellipsoidalOutputs(call, exactOutputs);
       return;
   }
@@ -429,9 +400,9 @@ bool loneElementStep(BlockInstance* S, DataCache& cache) {
 }  // namespace
 
 void mdlComputeOutputs(BlockInstance* S, std::int32_t) {
-  auto* cache = static_cast<DataCache*>(userData(S));
-  if (cache == nullptr || loneElementStep(S, *cache)) return;
-  outputsInChunks(S, *cache);
+  auto* data = static_cast<BlockData*>(userData(S));
+  if (data == nullptr || loneElementStep(S, *data)) return;
+  outputsInChunks(S, *data);
 }
 
 }  // namespace ellipsofield

@@ -47,22 +47,21 @@ double julianDate(const DataCache& cache) {
          day - 1524.0;
 }
 
-void ellipsoidalGravityComponents(double h, double e2, double cosPhi, double sinPhi,
-                                  double sin2Phi, double cosLambda, double sinLambda, double gm,
-                                  const DataCache& cache, double& gammaU, double& gammaBeta,
-                                  double& cosBeta, double& sinBeta, double& u, double& bigU,
-                                  double& w) {
-  const Wgs84Constants& constants = *cache.constants;
-  const double a = constants.semiMajorAxis;
-  const double ba = constants.axisRatio;
-  const double bigE = constants.linearEccentricity;  // E
+void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi, double sin2Phi,
+                                  double cosLambda, double sinLambda,
+                                  const GravityCallConstants& k, double& gammaU,
+                                  double& gammaBeta, double& cosBeta, double& sinBeta, double& u,
+                                  double& bigU, double& w) {
+  const double a = k.semiMajorAxis;
+  const double e2 = k.e2;
+  const double bigE = k.linearEccentricity;  // E
 
   // Geodetic to Earth-centred Cartesian; (b/a)² stands for 1 − e².
-  const double n = a / std::sqrt(1.0 - sin2Phi * constants.eccentricitySquared);  // N
+  const double n = a / std::sqrt(1.0 - sin2Phi * k.eccentricitySquared);  // N
   const double p = (n + h) * cosPhi;
   const double x = p * cosLambda;
   const double y = p * sinLambda;
-  const double z = (ba * ba * n + h) * sinPhi;
+  const double z = (k.axisRatioSquared * n + h) * sinPhi;
   const double x2 = x * x;
   const double y2 = y * y;
   const double z2 = z * z;
@@ -74,6 +73,10 @@ void ellipsoidalGravityComponents(double h, double e2, double cosPhi, double sin
   bigU = e2 + u2;
   u = std::sqrt(u2);
   const double r = std::sqrt(bigU);
+  // q is a small difference of nearly equal terms, so the last bits of α show in the result:
+  // 1/u is formed first and then multiplied by E, never E/u. α's argument is ready before β's,
+  // so its arc tangent is taken first and can overlap β's: a lone element measured 10 ns faster.
+  const double alpha = std::atan((1.0 / u) * bigE);
   const double beta = std::atan((r * z) / (std::sqrt(x2 + y2) * u));
   sinBeta = std::sin(beta);
   cosBeta = std::cos(beta);
@@ -81,30 +84,25 @@ void ellipsoidalGravityComponents(double h, double e2, double cosPhi, double sin
   const double cos2Beta = cosBeta * cosBeta;
   w = std::sqrt((sin2Beta * e2 + u2) * (1.0 / bigU));
 
-  // q is a small difference of nearly equal terms, so the last bits of α show in the result:
-  // 1/u is formed first and then multiplied by E, never E/u.
-  const double inverseE2 = 1.0 / e2;
-  const double inverseE = 1.0 / bigE;
-  const double alpha = std::atan((1.0 / u) * bigE);
-  const double q = (alpha * (inverseE2 * u2 * 3.0 + 1.0) - (u / bigE) * 3.0) * 0.5;
-  const double q0 = normalPotentialQ0(constants, e2);
+  const double q = (alpha * (k.inverseE2 * u2 * 3.0 + 1.0) - (u / bigE) * 3.0) * 0.5;
   // q′
-  const double qPrime = (1.0 - alpha * (inverseE * u)) * (inverseE2 * u2 + 1.0) * 3.0 - 1.0;
+  const double qPrime = (1.0 - alpha * (k.inverseE * u)) * (k.inverseE2 * u2 + 1.0) * 3.0 - 1.0;
 
-  const double omega = rotationRateInUse(cache);  // ωr
+  const double omega = k.rotationRate;  // ωr
   // NO_CENTRIFUGAL drops only the frame's centrifugal acceleration; the ω² inside the q/q0 and
   // q′/q0 terms stays.
   double centrifugalU = 0.0;     // cu
   double centrifugalBeta = 0.0;  // cβ
-  if (cache.noCentrifugal == 0) {
+  if (k.centrifugal) {
     centrifugalU = (1.0 / w) * omega * omega * cos2Beta * u;
     centrifugalBeta = (1.0 / w) * r * omega * omega * cosBeta * sinBeta;
   }
 
-  gammaBeta = (a * a * omega * omega * q * cosBeta * sinBeta) / (r * q0 * w) - centrifugalBeta;
+  // a × a × ωr × ωr is the left-to-right prefix of γβ's numerator.
+  gammaBeta = (k.aaOmegaOmega * q * cosBeta * sinBeta) / (r * k.q0 * w) - centrifugalBeta;
   const double rotationTerm =
-      (sin2Beta * 0.5 - kOneSixth) * a * a * omega * omega * qPrime * bigE / (q0 * bigU);
-  const double attractionTerm = (1.0 / bigU) * gm;  // GM / (u² + E²)
+      (sin2Beta * 0.5 - kOneSixth) * a * a * omega * omega * qPrime * bigE / (k.q0 * bigU);
+  const double attractionTerm = (1.0 / bigU) * k.gm;  // GM / (u² + E²)
   gammaU = centrifugalU - (rotationTerm + attractionTerm) / w;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "models/data_cache.h"
+#include "models/gravity_call_constants.h"
 
 namespace ellipsofield {
 
@@ -13,7 +14,7 @@ double rotationRateInUse(const DataCache& cache);
 
 // q0 = (arctan(E / b) × (b × b × (1 / E²) × 3 + 1) − (1 / E) × b × 3) × 0.5, the function q of
 // the normal potential at u = b, from the constants' E and b and from e2 = E × E: the same for
-// every element of a call, so the staged kernels take it formed once per call.
+// every element of a call, so it is formed once per call (GravityCallConstants).
 double normalPotentialQ0(const Wgs84Constants& constants, double e2);
 
 // The two non-zero components of the normal gravity vector and the point's geometry:
@@ -22,17 +23,16 @@ double normalPotentialQ0(const Wgs84Constants& constants, double e2);
 // the confocal ellipsoid through the point (m), U = u² + E² (m²) and
 // w = √((u² + E² sin²β) / (u² + E²)).
 // @param h height above the ellipsoid (m)
-// @param e2 E × E of the cache's linearEccentricity (m²)
 // @param cosPhi, sinPhi, sin2Phi cos φ, sin φ and sin φ × sin φ of the geodetic latitude
 // @param cosLambda, sinLambda of the longitude
-// @param gm the gravitational constant to use (m³/s²)
-// @param cache read for the rotation rate (precessing, date) and noCentrifugal
+// @param k the call's constants: E², the GM in use, q0, the rotation rate and whether the
+//          centrifugal terms are kept, among others
 // Writes γu, γβ, cos β, sin β, u, U and w. Pure; NaN (and D ≤ 0, points within the focal
 // distance of the centre) give NaN.
-void ellipsoidalGravityComponents(double h, double e2, double cosPhi, double sinPhi,
-                                  double sin2Phi, double cosLambda, double sinLambda, double gm,
-                                  const DataCache& cache, double& gammaU, double& gammaBeta,
-                                  double& cosBeta, double& sinBeta, double& u, double& bigU,
-                                  double& w);
+void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi, double sin2Phi,
+                                  double cosLambda, double sinLambda,
+                                  const GravityCallConstants& k, double& gammaU,
+                                  double& gammaBeta, double& cosBeta, double& sinBeta, double& u,
+                                  double& bigU, double& w);
 
 }  // namespace ellipsofield

@@ -6,21 +6,19 @@
 
 namespace ellipsofield {
 
-double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double e2, double gm, double outputScale) {
+double closeApproximationGravity(double h, double phi, double lambda,
+                                 const GravityCallConstants& k) {
   const double s = std::sin(phi);
   double gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w;
-  ellipsoidalGravityComponents(h, e2, std::cos(phi), s, s * s, std::cos(lambda),
-                               std::sin(lambda), gm, cache, gammaU, gammaBeta, cosBeta, sinBeta,
-                               u, bigU, w);
-  return std::sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * outputScale;
+  ellipsoidalGravityComponents(h, std::cos(phi), s, s * s, std::cos(lambda), std::sin(lambda), k,
+                               gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w);
+  return std::sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * k.outputScale;
 }
 
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double e2,
-                    double gm, double outputScale) {
+double exactGravity(double h, double phi, double lambda, const GravityCallConstants& k) {
   const double s = std::sin(phi);
   const double c = std::cos(phi);
-  const double g = 1.0 - 1.0 / cache.constants->inverseFlattening;  // 1 − f
+  const double g = k.oneMinusFlattening;  // 1 − f
   // ψ: geocentric latitude of the surface point under φ, tan ψ = (1 − f)² tan φ. At the poles
   // cos φ is about 6.1e-17, not zero, so s / c stays finite.
   const double psi = std::atan(g * ((s / c) * g));
@@ -31,8 +29,8 @@ double exactGravity(double h, double phi, double lambda, const DataCache& cache,
   const double sinDelta = std::sin(delta);
 
   double gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w;
-  ellipsoidalGravityComponents(h, e2, c, s, s * s, std::cos(lambda), std::sin(lambda), gm, cache,
-                               gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w);
+  ellipsoidalGravityComponents(h, c, s, s * s, std::cos(lambda), std::sin(lambda), k, gammaU,
+                               gammaBeta, cosBeta, sinBeta, u, bigU, w);
   const double r = std::sqrt(bigU);
 
   // A and B: cosines of the angles that γu and γβ make with the radial direction at ψ.
@@ -45,7 +43,18 @@ double exactGravity(double h, double phi, double lambda, const DataCache& cache,
       cosUToRadial * gammaBeta;
   const double gammaDown = cosDelta * (-gammaR) - gammaPsi * sinDelta;    // γd
   const double gammaNorth = (-gammaR) * sinDelta + gammaPsi * cosDelta;   // γn
-  return std::sqrt(gammaNorth * gammaNorth + gammaDown * gammaDown) * outputScale;
+  return std::sqrt(gammaNorth * gammaNorth + gammaDown * gammaDown) * k.outputScale;
+}
+
+double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
+                                 double e2, double gm, double outputScale) {
+  return closeApproximationGravity(h, phi, lambda,
+                                   prepareGravityCallConstants(cache, e2, gm, outputScale));
+}
+
+double exactGravity(double h, double phi, double lambda, const DataCache& cache, double e2,
+                    double gm, double outputScale) {
+  return exactGravity(h, phi, lambda, prepareGravityCallConstants(cache, e2, gm, outputScale));
 }
 
 }  // namespace ellipsofield

@@ -160,7 +160,7 @@ void latitudeLongitudeStage(int n, int padded, const double* phi, const double* 
 }
 
 template <typename V>
-void geometryStage(const StagedGravityConstants& k, int n, const double* heights,
+void geometryStage(const GravityCallConstants& k, int n, const double* heights,
                    ComponentBlock& b) {
   const V one = V::splat(1.0);
   const V e2 = V::splat(k.e2);
@@ -206,7 +206,7 @@ struct TurnBlock {
 
 // tan ψ = (1 − f)² tan φ, formed as g × ((sin φ / cos φ) × g).
 template <typename V>
-void geocentricLatitudeStage(const StagedGravityConstants& k, int count,
+void geocentricLatitudeStage(const GravityCallConstants& k, int count,
                              const ComponentBlock& b, TurnBlock& t) {
   const V g = V::splat(k.oneMinusFlattening);
   for (int i = 0; i < count; i += V::kWidth) {
@@ -248,7 +248,7 @@ void reducedLatitudeStage(int n, int padded, const double* phi, const unsigned c
 }
 
 template <typename V>
-void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& b) {
+void componentStage(const GravityCallConstants& k, int count, ComponentBlock& b) {
   const V one = V::splat(1.0);
   const V three = V::splat(3.0);
   const V e2 = V::splat(k.e2);
@@ -294,7 +294,7 @@ void componentStage(const StagedGravityConstants& k, int count, ComponentBlock& 
 
 // γu, γβ and the geometry of elements 0..n−1, stage by stage; with `turn`, ψ and δ too.
 template <typename V>
-void evaluateComponents(const StagedGravityConstants& k, int n, const double* h,
+void evaluateComponents(const GravityCallConstants& k, int n, const double* h,
                         const double* phi, const double* lambda, const PerElementTask& task,
                         ComponentBlock& b, TurnBlock* turn) {
   CallOrder latitudeGroups;
@@ -329,7 +329,7 @@ struct TaylorSeriesLanes {
   V semiMajorAxisSquared;
   V outputScale;
 
-  explicit TaylorSeriesLanes(const StagedGravityConstants& k)
+  explicit TaylorSeriesLanes(const GravityCallConstants& k)
       : somiglianaConstant(V::splat(k.somiglianaConstant)),
         equatorialGravity(V::splat(k.equatorialGravity)),
         eccentricitySquared(V::splat(k.eccentricitySquared)),
@@ -358,7 +358,7 @@ V taylorSeries(const TaylorSeriesLanes<V>& c, V h, V sinPhi) {
 // compiled for AVX with everything they call made part of them, so that no two-lane or scalar
 // helper runs between them and their vector registers.
 template <typename V>
-void closeApproximationKernel(const StagedGravityConstants& k, int n, const double* h,
+void closeApproximationKernel(const GravityCallConstants& k, int n, const double* h,
                               const double* phi, const double* lambda, double* gravity,
                               const PerElementTask& task) {
   const int count = paddedCount<V>(n);
@@ -374,7 +374,7 @@ void closeApproximationKernel(const StagedGravityConstants& k, int n, const doub
 }
 
 template <typename V>
-void exactKernel(const StagedGravityConstants& k, int n, const double* h, const double* phi,
+void exactKernel(const GravityCallConstants& k, int n, const double* h, const double* phi,
                  const double* lambda, double* gravity, const PerElementTask& task) {
   const int count = paddedCount<V>(n);
   ComponentBlock b;
@@ -409,24 +409,24 @@ void exactKernel(const StagedGravityConstants& k, int n, const double* h, const 
 }
 
 ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void closeApproximationKernelFourLanes(
-    const StagedGravityConstants& k, int n, const double* h, const double* phi,
+    const GravityCallConstants& k, int n, const double* h, const double* phi,
     const double* lambda, double* gravity, const PerElementTask& task) {
   closeApproximationKernel<Quad>(k, n, h, phi, lambda, gravity, task);
 }
 
 ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) void exactKernelFourLanes(
-    const StagedGravityConstants& k, int n, const double* h, const double* phi,
+    const GravityCallConstants& k, int n, const double* h, const double* phi,
     const double* lambda, double* gravity, const PerElementTask& task) {
   exactKernel<Quad>(k, n, h, phi, lambda, gravity, task);
 }
 
 // The kernel of the width this call may use; a lone element has no neighbour to share a
 // vector with and is taken one double at a time.
-using EllipsoidalKernel = void (*)(const StagedGravityConstants&, int, const double*,
+using EllipsoidalKernel = void (*)(const GravityCallConstants&, int, const double*,
                                    const double*, const double*, double*, const PerElementTask&);
 void runEllipsoidalKernel(EllipsoidalKernel lone, EllipsoidalKernel twoLanes,
                           EllipsoidalKernel fourLanes,
-                          const StagedGravityConstants& k, int n, const double* h,
+                          const GravityCallConstants& k, int n, const double* h,
                           const double* phi, const double* lambda, double* gravity,
                           const PerElementTask& task) {
   if (n <= 0) return;
@@ -439,55 +439,11 @@ void runEllipsoidalKernel(EllipsoidalKernel lone, EllipsoidalKernel twoLanes,
 
 }  // namespace
 
-void setTaylorSeriesConstants(const DataCache& cache, double outputScale,
-                              StagedGravityConstants& k) {
-  const Wgs84Constants& c = *cache.constants;
-  const double a = c.semiMajorAxis;
-  const double f = 1.0 / c.inverseFlattening;
-  const double m = (c.semiMinorAxis / c.gm) * c.rotationRate * c.rotationRate * a * a;
-
-  k.outputScale = outputScale;
-  k.equatorialGravity = c.equatorialGravity;
-  k.somiglianaConstant = c.somiglianaConstant;
-  k.eccentricitySquared = c.eccentricitySquared;
-  k.semiMajorAxis = a;
-  k.flattening = f;
-  k.taylorLinearFactor = (m + f) + 1.0;
-  k.semiMajorAxisSquared = a * a;
+double taylorSeriesGravity(double h, double phi, const GravityCallConstants& k) {
+  return taylorSeries(TaylorSeriesLanes<Single>(k), Single{h}, Single{std::sin(phi)}).v;
 }
 
-void setEllipsoidalConstants(const DataCache& cache, double e2, double gm, double outputScale,
-                             StagedGravityConstants& k) {
-  const Wgs84Constants& c = *cache.constants;
-  const double a = c.semiMajorAxis;
-  const double bigE = c.linearEccentricity;
-
-  k.outputScale = outputScale;
-  k.eccentricitySquared = c.eccentricitySquared;
-  k.semiMajorAxis = a;
-  k.e2 = e2;
-  k.linearEccentricity = bigE;
-  k.axisRatioSquared = c.axisRatio * c.axisRatio;
-  k.inverseE = 1.0 / bigE;
-  k.inverseE2 = 1.0 / e2;
-  k.q0 = normalPotentialQ0(c, e2);
-  k.rotationRate = rotationRateInUse(cache);
-  k.aaOmegaOmega = a * a * k.rotationRate * k.rotationRate;
-  k.gm = gm;
-  k.centrifugal = cache.noCentrifugal == 0;
-  k.oneMinusFlattening = 1.0 - 1.0 / c.inverseFlattening;
-  k.fourLanes = lanes::fourLanesAvailable();
-}
-
-StagedGravityConstants prepareStagedGravityConstants(const DataCache& cache, double e2,
-                                                     double gm, double outputScale) {
-  StagedGravityConstants k{};
-  setEllipsoidalConstants(cache, e2, gm, outputScale, k);
-  setTaylorSeriesConstants(cache, outputScale, k);
-  return k;
-}
-
-void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const double* h,
+void stagedTaylorSeriesGravity(const GravityCallConstants& k, int n, const double* h,
                                const double* phi, double* gravity, const PerElementTask& task) {
   if (n <= 0) return;
   const TaylorSeriesLanes<Pair> pairs(k);
@@ -520,14 +476,14 @@ void stagedTaylorSeriesGravity(const StagedGravityConstants& k, int n, const dou
   }
 }
 
-void stagedCloseApproximationGravity(const StagedGravityConstants& k, int n, const double* h,
+void stagedCloseApproximationGravity(const GravityCallConstants& k, int n, const double* h,
                                      const double* phi, const double* lambda, double* gravity,
                                      const PerElementTask& task) {
   runEllipsoidalKernel(closeApproximationKernel<Single>, closeApproximationKernel<Pair>,
                        closeApproximationKernelFourLanes, k, n, h, phi, lambda, gravity, task);
 }
 
-void stagedExactGravity(const StagedGravityConstants& k, int n, const double* h,
+void stagedExactGravity(const GravityCallConstants& k, int n, const double* h,
                         const double* phi, const double* lambda, double* gravity,
                         const PerElementTask& task) {
   runEllipsoidalKernel(exactKernel<Single>, exactKernel<Pair>, exactKernelFourLanes, k, n, h, phi,

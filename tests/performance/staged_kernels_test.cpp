@@ -26,7 +26,7 @@ namespace {
 
 using ellipsofield::DataCache;
 using ellipsofield::kStageLength;
-using ellipsofield::StagedGravityConstants;
+using ellipsofield::GravityCallConstants;
 using ellipsofield::Wgs84Constants;
 
 constexpr double kDegree = 0.017453292519943295;
@@ -250,14 +250,14 @@ struct Context {
   double outputScale;
   double e2;
   double gm;
-  StagedGravityConstants staged;
+  GravityCallConstants staged;
 };
 
-using Kernel = void (*)(const StagedGravityConstants&, int, const double*, const double*,
+using Kernel = void (*)(const GravityCallConstants&, int, const double*, const double*,
                         const double*, double*, const ellipsofield::PerElementTask&);
 using PerElement = double (*)(const Context&, double h, double phi, double lambda);
 
-void taylorWithLongitude(const StagedGravityConstants& k, int n, const double* h,
+void taylorWithLongitude(const GravityCallConstants& k, int n, const double* h,
                          const double* phi, const double*, double* gravity,
                          const ellipsofield::PerElementTask& task) {
   ellipsofield::stagedTaylorSeriesGravity(k, n, h, phi, gravity, task);
@@ -359,7 +359,7 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
     c.outputScale = units == 1 ? 1.0 : kFeetPerMetre;
     c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
     c.gm = noAtmosphere == 0 ? c.constants.gm : c.constants.gmNoAtmosphere;
-    c.staged = ellipsofield::prepareStagedGravityConstants(c.cache, c.e2, c.gm, c.outputScale);
+    c.staged = ellipsofield::prepareGravityCallConstants(c.cache, c.e2, c.gm, c.outputScale);
     c.staged.groupCallsByMagnitude = grouped;
     c.staged.fourLanes = fourLanes;
   }
@@ -440,7 +440,7 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
   c.outputScale = 1.0;
   c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
   c.gm = c.constants.gm;
-  c.staged = ellipsofield::prepareStagedGravityConstants(c.cache, c.e2, c.gm, c.outputScale);
+  c.staged = ellipsofield::prepareGravityCallConstants(c.cache, c.e2, c.gm, c.outputScale);
   const double untouched = -12345.0;
 
   for (const KernelConfiguration& configuration : kernelConfigurations()) {
@@ -481,8 +481,8 @@ TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
   DataCache cache{};
   cache.constants = &constants;
   const double e2 = constants.linearEccentricity * constants.linearEccentricity;
-  const StagedGravityConstants k =
-      ellipsofield::prepareStagedGravityConstants(cache, e2, constants.gm, 1.0);
+  const GravityCallConstants k =
+      ellipsofield::prepareGravityCallConstants(cache, e2, constants.gm, 1.0);
   const int n = kStageLength - 1;
   const Inputs in = makeInputs(static_cast<std::size_t>(n), 21);
 
@@ -517,8 +517,8 @@ TEST(StagedKernelsContract, TaskRunsOncePerElement) {
   DataCache cache{};
   cache.constants = &constants;
   const double e2 = constants.linearEccentricity * constants.linearEccentricity;
-  StagedGravityConstants k =
-      ellipsofield::prepareStagedGravityConstants(cache, e2, constants.gm, 1.0);
+  GravityCallConstants k =
+      ellipsofield::prepareGravityCallConstants(cache, e2, constants.gm, 1.0);
   const Inputs in = makeInputs(kStageLength, 22);
   int runs = 0;
   const ellipsofield::PerElementTask counting{
