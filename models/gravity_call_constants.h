@@ -39,7 +39,7 @@ struct GravityCallConstants {
   // Whether the ellipsoidal kernels group their library calls by angle magnitude; chosen by
   // the caller for the call's width (kGroupedCallsFromWidth). Results are the same either way.
   bool groupCallsByMagnitude;
-  // Whether the ellipsoidal kernels do their arithmetic four elements per instruction (AVX)
+  // Whether the kernels do their arithmetic four elements per instruction (AVX)
   // instead of two (SSE2); set where the processor has it. Results are the same either way.
   bool fourLanes;
 };

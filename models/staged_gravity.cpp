@@ -437,42 +437,54 @@ void runEllipsoidalKernel(EllipsoidalKernel lone, EllipsoidalKernel twoLanes,
   (k.fourLanes ? fourLanes : twoLanes)(k, n, h, phi, lambda, gravity, task);
 }
 
+// Each step takes the sines of one vector's elements and finishes the vector before, so the
+// library calls of one overlap the divisions and the root of the other. Element i is read before
+// gravity[i] is written, and no element before the vector just taken is read again. Returns the
+// number of elements done: those that fill whole vectors.
+template <typename V>
+int taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, const double* phi,
+                       double* gravity, const PerElementTask& task) {
+  const int whole = n & ~(V::kWidth - 1);
+  if (whole == 0) return 0;
+  const TaylorSeriesLanes<V> lanes(k);
+  alignas(32) Lane sinPhi;
+  const auto takeSines = [&](int i) {
+    runPerElementTask(task, V::kWidth);
+    for (int l = 0; l < V::kWidth; ++l) sinPhi[i + l] = std::sin(phi[i + l]);
+  };
+  const auto finish = [&](int i) {
+    taylorSeries(lanes, V::loadUnaligned(h + i), V::load(sinPhi + i)).storeUnaligned(gravity + i);
+  };
+  takeSines(0);
+  for (int i = V::kWidth; i < whole; i += V::kWidth) {
+    takeSines(i);
+    finish(i - V::kWidth);
+  }
+  finish(whole - V::kWidth);
+  return whole;
+}
+
+ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) int taylorSeriesKernelFourLanes(
+    const GravityCallConstants& k, int n, const double* h, const double* phi, double* gravity,
+    const PerElementTask& task) {
+  return taylorSeriesKernel<Quad>(k, n, h, phi, gravity, task);
+}
+
 }  // namespace
 
 double taylorSeriesGravity(double h, double phi, const GravityCallConstants& k) {
   return taylorSeries(TaylorSeriesLanes<Single>(k), Single{h}, Single{std::sin(phi)}).v;
 }
 
+// Four elements at a time where the processor has AVX, then pairs, then an odd last element.
 void stagedTaylorSeriesGravity(const GravityCallConstants& k, int n, const double* h,
                                const double* phi, double* gravity, const PerElementTask& task) {
   if (n <= 0) return;
-  const TaylorSeriesLanes<Pair> pairs(k);
-  alignas(32) Lane sinPhi;
-  const auto takeSines = [&](int i) {
-    runPerElementTask(task, 2);
-    sinPhi[i] = std::sin(phi[i]);
-    sinPhi[i + 1] = std::sin(phi[i + 1]);
-  };
-  const auto finish = [&](int i) {
-    taylorSeries(pairs, Pair::loadUnaligned(h + i), Pair::load(sinPhi + i))
-        .storeUnaligned(gravity + i);
-  };
-  // Each step takes the sines of one pair and finishes the pair before it, so the library calls
-  // of one pair overlap the divisions and the root of the other. Element i is read before
-  // gravity[i] is written, and no element before the pair just taken is read again.
-  const int whole = n & ~1;  // the elements that fill whole pairs
-  if (whole > 0) {
-    takeSines(0);
-    for (int i = 2; i < whole; i += 2) {
-      takeSines(i);
-      finish(i - 2);
-    }
-    finish(whole - 2);
-  }
-  if (whole < n) {  // an odd last element, on its own
+  int done = k.fourLanes ? taylorSeriesKernelFourLanes(k, n, h, phi, gravity, task) : 0;
+  done += taylorSeriesKernel<Pair>(k, n - done, h + done, phi + done, gravity + done, task);
+  if (done < n) {
     runPerElementTask(task, 1);
-    const Single last = {std::sin(phi[n - 1])};
-    gravity[n - 1] = taylorSeries(TaylorSeriesLanes<Single>(k), Single{h[n - 1]}, last).v;
+    gravity[n - 1] = taylorSeriesGravity(h[n - 1], phi[n - 1], k);
   }
 }
 

@@ -1,10 +1,9 @@
 // The three gravity methods evaluated for a block of elements at once, with the arithmetic done
-// two elements per SSE2 instruction, or four per AVX instruction for the ellipsoidal methods
-// where the processor has AVX. The ellipsoidal methods go in stages: the library calls of a
-// stage for every element of the block, then that stage's arithmetic; a lone element goes
-// through the same stages on its own. The Taylor series takes the sines of one pair while it
-// finishes the pair before. Each element's result has the same
-// bits as the per-element functions (taylorSeriesGravity, closeApproximationGravity,
+// two elements per SSE2 instruction, or four per AVX instruction where the processor has AVX.
+// The ellipsoidal methods go in stages: the library calls of a stage for every element of the
+// block, then that stage's arithmetic; a lone element goes through the same stages on its own.
+// The Taylor series takes the sines of one vector's elements while it finishes the vector
+// before. Each element's result has the same bits as the per-element functions (taylorSeriesGravity, closeApproximationGravity,
 // exactGravity): every operation is the same IEEE double operation on the same operands, only
 // interleaved across elements.
 #pragma once
