@@ -449,8 +449,10 @@ int taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, co
   const TaylorSeriesLanes<V> lanes(k);
   alignas(32) Lane sinPhi;
   const auto takeSines = [&](int i) {
-    runPerElementTask(task, V::kWidth);
-    for (int l = 0; l < V::kWidth; ++l) sinPhi[i + l] = std::sin(phi[i + l]);
+    for (int l = 0; l < V::kWidth; ++l) {
+      runPerElementTask(task, 1);
+      sinPhi[i + l] = std::sin(phi[i + l]);
+    }
   };
   const auto finish = [&](int i) {
     taylorSeries(lanes, V::loadUnaligned(h + i), V::load(sinPhi + i)).storeUnaligned(gravity + i);
