@@ -140,26 +140,17 @@ int pairNeedsChecks(lanes::Pair h, lanes::Pair phi, lanes::Pair lambda, bool lim
 // Buffers elements from place `from` of the chunk at `base` onwards for as long as none needs
 // its checks; the caller makes their reads of ACTION. Returns the place of the first element that
 // needs the checks, or `count`. Elements are taken two at a time, with one test and one branch
-// for the pair.
+// for the pair. Nothing is fetched ahead: the processor's own prefetching follows the inputs of
+// a wide signal, and prefetches issued here made the Taylor series 0.8 ns per element slower.
 template <bool kReadsLongitude, bool kHasHeightLimit>
 int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, int count,
                           CheckedChunk& chunk) {
   const bool limitDue = heightLimitDue<kHasHeightLimit>(call);
-  const int ahead = static_cast<int>(std::min<std::int32_t>(kStageLength, call.n - base - count));
   const lanes::Pair heightScale = lanes::Pair::splat(call.heightScale);
   const lanes::Pair radiansPerDegree = lanes::Pair::splat(kRadiansPerDegree);
-  const auto prefetchNextChunk = [&](std::int32_t i) {
-    __builtin_prefetch(call.heights[i + kStageLength]);
-    __builtin_prefetch(call.latitudes[i + kStageLength]);
-    if constexpr (kReadsLongitude) __builtin_prefetch(call.longitudes[i + kStageLength]);
-  };
   int j = from;
   for (; j + 1 < count; j += 2) {
     const std::int32_t i = base + j;
-    // The next chunk's inputs are fetched while this one is taken, for signals too wide for the
-    // cache; the element pointers read here all lie within the ports' widths.
-    if (j < ahead) prefetchNextChunk(i);
-    if (j + 1 < ahead) prefetchNextChunk(i + 1);
     const lanes::Pair h = convertedPair(call.heights, i, heightScale);
     const lanes::Pair phi = convertedPair(call.latitudes, i, radiansPerDegree);
     lanes::Pair lambda = lanes::Pair::splat(0.0);
