@@ -178,6 +178,75 @@ int bufferElementsInRange(const OutputCall& call, std::int32_t base, int from, i
   return j;
 }
 
+// Four elements' inputs, converted as convertedElement converts each.
+ELLIPSOFIELD_FOUR_LANES inline __m256d convertedQuad(const double* const* elements,
+                                                     std::int32_t i, __m256d scale) {
+  return _mm256_mul_pd(
+      _mm256_set_pd(*elements[i + 3], *elements[i + 2], *elements[i + 1], *elements[i]), scale);
+}
+
+// bufferElementsInRange four elements at a time, for a processor with AVX: the same products
+// and comparisons, a NaN failing each of them there too, with one test and one branch for every
+// four elements. The last elements of a chunk that fill no four are left to the caller.
+template <bool kReadsLongitude, bool kHasHeightLimit>
+ELLIPSOFIELD_FOUR_LANES int bufferFourElementsInRange(const OutputCall& call, std::int32_t base,
+                                                      int from, int count, CheckedChunk& chunk) {
+  const bool limitDue = heightLimitDue<kHasHeightLimit>(call);
+  const __m256d heightScale = _mm256_set1_pd(call.heightScale);
+  const __m256d radiansPerDegree = _mm256_set1_pd(kRadiansPerDegree);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+  int j = from;
+  for (; j + 3 < count; j += 4) {
+    const std::int32_t i = base + j;
+    const __m256d h = convertedQuad(call.heights, i, heightScale);
+    const __m256d phi = convertedQuad(call.latitudes, i, radiansPerDegree);
+    __m256d needs = _mm256_or_pd(
+        _mm256_cmp_pd(h, _mm256_setzero_pd(), _CMP_LT_OQ),
+        _mm256_cmp_pd(_mm256_and_pd(phi, magnitude), _mm256_set1_pd(kLatitudeWrapBound),
+                      _CMP_GT_OQ));
+    __m256d lambda = _mm256_setzero_pd();
+    if constexpr (kReadsLongitude) {
+      lambda = convertedQuad(call.longitudes, i, radiansPerDegree);
+      needs = _mm256_or_pd(needs, _mm256_cmp_pd(_mm256_and_pd(lambda, magnitude),
+                                                _mm256_set1_pd(kLongitudeWrapBound), _CMP_GT_OQ));
+    }
+    if (limitDue) {
+      needs = _mm256_or_pd(needs, _mm256_cmp_pd(h, _mm256_set1_pd(kHeightLimit), _CMP_GT_OQ));
+    }
+    const int mask = _mm256_movemask_pd(needs);
+    if (mask != 0) {  // the elements before the first that needs its checks are buffered
+      const int first = __builtin_ctz(static_cast<unsigned>(mask));
+      alignas(32) double hs[4], phis[4], lambdas[4];
+      _mm256_store_pd(hs, h);
+      _mm256_store_pd(phis, phi);
+      _mm256_store_pd(lambdas, lambda);
+      for (int l = 0; l < first; ++l) {
+        chunk.h[j + l] = hs[l];
+        chunk.phi[j + l] = phis[l];
+        if constexpr (kReadsLongitude) chunk.lambda[j + l] = lambdas[l];
+      }
+      return j + first;
+    }
+    _mm256_storeu_pd(chunk.h + j, h);
+    _mm256_storeu_pd(chunk.phi + j, phi);
+    if constexpr (kReadsLongitude) _mm256_storeu_pd(chunk.lambda + j, lambda);
+  }
+  return j;
+}
+
+// The elements from `from` that need no check, four at a time where the processor has AVX.
+template <bool kReadsLongitude, bool kHasHeightLimit>
+int bufferInRange(const OutputCall& call, std::int32_t base, int from, int count,
+                  CheckedChunk& chunk) {
+  int j = from;
+  if (call.constants.fourLanes) {
+    j = bufferFourElementsInRange<kReadsLongitude, kHasHeightLimit>(call, base, from, count,
+                                                                     chunk);
+    if (j + 3 < count) return j;  // element j needs its checks
+  }
+  return bufferElementsInRange<kReadsLongitude, kHasHeightLimit>(call, base, j, count, chunk);
+}
+
 // ACTION as the height-limit check reads it, for an element that cannot be reported.
 void readAction(const void* action) {
   static_cast<void>(mxGetScalar(static_cast<const mxArray*>(action)));
@@ -239,7 +308,7 @@ void taylorSeriesOutputs(const OutputCall& call) {
   chunkedOutputs(
       call,
       [&](std::int32_t base, int from, int count) {
-        return bufferElementsInRange<false, true>(call, base, from, count, chunk);
+        return bufferInRange<false, true>(call, base, from, count, chunk);
       },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);
@@ -258,7 +327,7 @@ void closeApproximationOutputs(const OutputCall& call) {
   chunkedOutputs(
       call,
       [&](std::int32_t base, int from, int count) {
-        return bufferElementsInRange<true, true>(call, base, from, count, chunk);
+        return bufferInRange<true, true>(call, base, from, count, chunk);
       },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);
@@ -284,7 +353,7 @@ void exactOutputs(const OutputCall& call) {
   chunkedOutputs(
       call,
       [&](std::int32_t base, int from, int count) {
-        return bufferElementsInRange<true, false>(call, base, from, count, chunk);
+        return bufferInRange<true, false>(call, base, from, count, chunk);
       },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);

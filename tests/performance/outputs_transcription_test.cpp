@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "block/block_data.h"
 #include "block/output_evaluation.h"
 #include "models/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
@@ -172,11 +173,8 @@ std::vector<Case> allCases() {
 const int kWidths[] = {1, 63, 64, 65, 1000, 2, 127, 128, 129, 3, 4097, 333, 191, 5000};
 constexpr std::size_t kElementsPerCase = 100000;
 
-class OutputsTranscription : public ::testing::TestWithParam<Case> {};
-
-TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoop) {
-  standin::HostSession session;
-  StartedBlock block(GetParam().settings);
+// Calls of every width in kWidths until kElementsPerCase elements have been compared.
+void expectEveryElementTranscribed(StartedBlock& block, const standin::HostSession& session) {
   const ellipsofield::DataCache& cache = block.cache();
   std::mt19937_64 rng(0x5eed0000u + static_cast<unsigned>(cache.method));
 
@@ -205,6 +203,23 @@ TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoop) {
   EXPECT_EQ(mismatches, 0u) << "of " << checked << " elements";
   EXPECT_EQ(block.host().errorStatus(), nullptr);
   EXPECT_TRUE(session.warnings().empty());
+}
+
+class OutputsTranscription : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoop) {
+  standin::HostSession session;
+  StartedBlock block(GetParam().settings);
+  expectEveryElementTranscribed(block, session);
+}
+
+// A processor without AVX takes every element two at a time, in the buffering and in the
+// kernels; here the block is made to run so on any processor.
+TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoopTwoLanesAtATime) {
+  standin::HostSession session;
+  StartedBlock block(GetParam().settings);
+  static_cast<ellipsofield::BlockData*>(block.record()->userData)->constants.fourLanes = false;
+  expectEveryElementTranscribed(block, session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, OutputsTranscription, ::testing::ValuesIn(allCases()),
