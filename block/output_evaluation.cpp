@@ -442,6 +442,7 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
     case GravityMethod::TaylorSeries:
       if (call.n <= 0) return;
       call.actionRead = heightLimitActionRead(S);
+      constants.groupCallsByMagnitude = call.n >= kTaylorGroupedCallsFromWidth;
       taylorSeriesOutputs(call);
       return;
     case GravityMethod::CloseApproximation:

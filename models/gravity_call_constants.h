@@ -36,8 +36,9 @@ struct GravityCallConstants {
   // Exact method
   double oneMinusFlattening;   // g = 1 − 1/(1/f)
 
-  // Whether the ellipsoidal kernels group their library calls by angle magnitude; chosen by
-  // the caller for the call's width (kGroupedCallsFromWidth). Results are the same either way.
+  // Whether the kernels group their library calls by angle magnitude; chosen by the caller for
+  // the call's width (kGroupedCallsFromWidth, kTaylorGroupedCallsFromWidth). Results are the
+  // same either way.
   bool groupCallsByMagnitude;
   // Whether the kernels do their arithmetic four elements per instruction (AVX)
   // instead of two (SSE2); set where the processor has it. Results are the same either way.

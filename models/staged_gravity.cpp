@@ -478,16 +478,52 @@ double taylorSeriesGravity(double h, double phi, const GravityCallConstants& k) 
   return taylorSeries(TaylorSeriesLanes<Single>(k), Single{h}, Single{std::sin(phi)}).v;
 }
 
+namespace {
+
+constexpr double kSineMethodChange = 0.855469;  // radians
+
 // Four elements at a time where the processor has AVX, then pairs, then an odd last element.
-void stagedTaylorSeriesGravity(const GravityCallConstants& k, int n, const double* h,
-                               const double* phi, double* gravity, const PerElementTask& task) {
-  if (n <= 0) return;
+void taylorSeriesInIndexOrder(const GravityCallConstants& k, int n, const double* h,
+                              const double* phi, double* gravity, const PerElementTask& task) {
   int done = k.fourLanes ? taylorSeriesKernelFourLanes(k, n, h, phi, gravity, task) : 0;
   done += taylorSeriesKernel<Pair>(k, n - done, h + done, phi + done, gravity + done, task);
   if (done < n) {
     runPerElementTask(task, 1);
     gravity[n - 1] = taylorSeriesGravity(h[n - 1], phi[n - 1], k);
   }
+}
+
+}  // namespace
+
+// Grouped by magnitude, the elements are copied in two groups, |φ| below 0.855469 first: there
+// the sine of the system's library changes its method, a branch taken at random for a wide
+// signal of all latitudes. The group of the larger latitudes is filled from its end. The copies
+// go through the kernel in that order, and each result is put back in its element's place; every
+// input is read before any result is written. The split is branch-free, the groups' next places
+// moving by the comparison's 0 or 1. Other libraries give the same bits, only perhaps no gain.
+void stagedTaylorSeriesGravity(const GravityCallConstants& k, int n, const double* h,
+                               const double* phi, double* gravity, const PerElementTask& task) {
+  if (n <= 0) return;
+  if (!k.groupCallsByMagnitude) {
+    taylorSeriesInIndexOrder(k, n, h, phi, gravity, task);
+    return;
+  }
+  CallOrder order;
+  alignas(32) Lane groupedH;
+  alignas(32) Lane groupedPhi;
+  int front = 0;
+  int back = n - 1;
+  for (int i = 0; i < n; ++i) {
+    const int small = std::fabs(phi[i]) < kSineMethodChange;
+    const int place = back + ((front - back) & -small);
+    groupedH[place] = h[i];
+    groupedPhi[place] = phi[i];
+    order[place] = static_cast<unsigned char>(i);
+    front += small;
+    back -= 1 - small;
+  }
+  taylorSeriesInIndexOrder(k, n, groupedH, groupedPhi, groupedH, task);
+  for (int j = 0; j < n; ++j) gravity[order[j]] = groupedH[j];
 }
 
 void stagedCloseApproximationGravity(const GravityCallConstants& k, int n, const double* h,

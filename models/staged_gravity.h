@@ -25,6 +25,11 @@ inline constexpr int kStageLength = 64;
 // even near 3500, 75 against 71 at 4096, 86.5 against 75 from 16384 on; exact 98 against 105 at
 // 1024, 108 against 105 at 4096, 127 against 107 from 65536 on.
 inline constexpr int kGroupedCallsFromWidth = 4096;
+// The same for the Taylor series' kernel, which groups its one sine per element in two. Measured
+// the same way, ns per element of the outputs callback: 11.6 against 13.7 up to 4096 elements,
+// 12.6 against 14.0 at 8192, 14.9 against 14.1 at 16384, 15.6 against 14.2 at 65536 and 15.8
+// against 14.7 at 1048576.
+inline constexpr int kTaylorGroupedCallsFromWidth = 16384;
 
 // Work that a caller must do once for each element whatever the element holds (the outputs
 // callback reads a host parameter for every element), handed to a kernel so that it runs among

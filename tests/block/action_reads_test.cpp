@@ -42,14 +42,15 @@ struct Signal {
   std::vector<double> heights, latitudes, longitudes;
 };
 
-// `width` in-range elements, with a negative height, a latitude beyond 90° and a longitude
-// beyond 180° at the given places (none when a place is past the end).
+// `width` in-range elements, heights below the 20000 m limit, with a negative height, a
+// latitude beyond 90° and a longitude beyond 180° at the given places (none when a place is past
+// the end).
 Signal signalWith(int width, int negativeAt, int latitudeAt, int longitudeAt) {
   Signal s;
   for (int i = 0; i < width; ++i) {
-    s.heights.push_back(i == negativeAt ? -5.0 : 100.0 * i);
-    s.latitudes.push_back(i == latitudeAt ? 100.0 : -80.0 + 0.5 * i);
-    s.longitudes.push_back(i == longitudeAt ? 200.0 : 170.0 - 1.5 * i);
+    s.heights.push_back(i == negativeAt ? -5.0 : std::fmod(100.0 * i, 20000.0));
+    s.latitudes.push_back(i == latitudeAt ? 100.0 : -80.0 + std::fmod(0.5 * i, 160.0));
+    s.longitudes.push_back(i == longitudeAt ? 200.0 : 170.0 - std::fmod(1.5 * i, 340.0));
   }
   return s;
 }
@@ -86,11 +87,13 @@ struct ReadCase {
 };
 
 // Widths of one element, of a pair, around a chunk and over two, with the checked elements
-// alone, at a chunk's edges and in the middle of a run.
+// alone, at a chunk's edges and in the middle of a run; and a call wide enough for every kernel
+// to group its library calls.
 const ReadCase kReadCases[] = {
     {1, -1, -1, -1}, {1, 0, -1, -1}, {1, -1, 0, -1}, {1, -1, -1, 0},  {2, -1, -1, -1},
     {2, 1, 0, 1},    {63, -1, -1, -1}, {64, 63, 0, 32}, {65, 64, -1, -1}, {65, 3, 64, 10},
-    {130, 64, 65, 129}, {130, -1, -1, -1}, {130, 7, 7, 7}};
+    {130, 64, 65, 129}, {130, -1, -1, -1}, {130, 7, 7, 7}, {16385, -1, -1, -1},
+    {16385, 9000, 64, 16384}};
 
 TEST(ActionReads, OnePerElementAndOnePerActingCheck) {
   for (double model : {kTaylor, kClose, kExact}) {
@@ -110,7 +113,7 @@ TEST(ActionReads, OnePerElementAndOnePerActingCheck) {
 // The height-limit error ends the call at its element: the elements after it read nothing.
 TEST(ActionReads, NoneAfterTheHeightLimitStop) {
   for (double model : {kTaylor, kClose}) {
-    for (int width : {1, 10, 70}) {
+    for (int width : {1, 10, 70, 20000}) {
       Signal s = signalWith(width, -1, -1, -1);
       const int stopAt = width / 2;
       s.heights[static_cast<std::size_t>(stopAt)] = 30000.0;

@@ -169,8 +169,8 @@ std::vector<Case> allCases() {
 }
 
 // Widths of successive calls: one element, just under, at and over a chunk, several chunks and
-// widths no chunk divides.
-const int kWidths[] = {1, 63, 64, 65, 1000, 2, 127, 128, 129, 3, 4097, 333, 191, 5000};
+// widths no chunk divides, some wide enough for the kernels to group their calls.
+const int kWidths[] = {1, 63, 64, 65, 1000, 2, 127, 128, 129, 3, 4097, 333, 191, 5000, 16385};
 constexpr std::size_t kElementsPerCase = 100000;
 
 // Calls of every width in kWidths until kElementsPerCase elements have been compared.
