@@ -1,6 +1,7 @@
 // BM_Straightforward/<method>/1: the models' per-element function, with the call's constants
-// formed beforehand, called on one point already converted and in range: the gravity arithmetic of one element of the straightforward loop,
-// without its conversion, range checks and ACTION read, standing alone as in a width-1 step.
+// formed beforehand, called on one point already converted and in range: the gravity arithmetic
+// of one element of the straightforward loop, without its conversion, range checks and ACTION
+// read, standing alone as in a width-1 step.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -40,8 +40,8 @@ struct GravityCallConstants {
   // the call's width (kGroupedCallsFromWidth, kTaylorGroupedCallsFromWidth). Results are the
   // same either way.
   bool groupCallsByMagnitude;
-  // Whether the kernels do their arithmetic four elements per instruction (AVX)
-  // instead of two (SSE2); set where the processor has it. Results are the same either way.
+  // Whether the kernels do their arithmetic four elements per instruction (AVX) instead of two
+  // (SSE2); set where the processor has it. Results are the same either way.
   bool fourLanes;
 };
 

@@ -3,9 +3,9 @@
 // The ellipsoidal methods go in stages: the library calls of a stage for every element of the
 // block, then that stage's arithmetic; a lone element goes through the same stages on its own.
 // The Taylor series takes the sines of one vector's elements while it finishes the vector
-// before. Each element's result has the same bits as the per-element functions (taylorSeriesGravity, closeApproximationGravity,
-// exactGravity): every operation is the same IEEE double operation on the same operands, only
-// interleaved across elements.
+// before. Each element's result has the same bits as the per-element functions
+// (taylorSeriesGravity, closeApproximationGravity, exactGravity): every operation is the same
+// IEEE double operation on the same operands, only interleaved across elements.
 #pragma once
 
 #include "models/gravity_call_constants.h"
