@@ -187,7 +187,8 @@ ELLIPSOFIELD_FOUR_LANES inline __m256d convertedQuad(const double* const* elemen
 
 // bufferElementsInRange four elements at a time, for a processor with AVX: the same products
 // and comparisons, a NaN failing each of them there too, with one test and one branch for every
-// four elements. The last elements of a chunk that fill no four are left to the caller.
+// four elements. Stops at the first four that hold an element needing its checks, or that the
+// chunk cannot fill, and leaves them to the caller.
 template <bool kReadsLongitude, bool kHasHeightLimit>
 ELLIPSOFIELD_FOUR_LANES int bufferFourElementsInRange(const OutputCall& call, std::int32_t base,
                                                       int from, int count, CheckedChunk& chunk) {
@@ -213,20 +214,8 @@ ELLIPSOFIELD_FOUR_LANES int bufferFourElementsInRange(const OutputCall& call, st
     if (limitDue) {
       needs = _mm256_or_pd(needs, _mm256_cmp_pd(h, _mm256_set1_pd(kHeightLimit), _CMP_GT_OQ));
     }
-    const int mask = _mm256_movemask_pd(needs);
-    if (mask != 0) {  // the elements before the first that needs its checks are buffered
-      const int first = __builtin_ctz(static_cast<unsigned>(mask));
-      alignas(32) double hs[4], phis[4], lambdas[4];
-      _mm256_store_pd(hs, h);
-      _mm256_store_pd(phis, phi);
-      _mm256_store_pd(lambdas, lambda);
-      for (int l = 0; l < first; ++l) {
-        chunk.h[j + l] = hs[l];
-        chunk.phi[j + l] = phis[l];
-        if constexpr (kReadsLongitude) chunk.lambda[j + l] = lambdas[l];
-      }
-      return j + first;
-    }
+    // The pairs take these four again from their first, up to the one that needs its checks.
+    if (_mm256_movemask_pd(needs) != 0) return j;
     _mm256_storeu_pd(chunk.h + j, h);
     _mm256_storeu_pd(chunk.phi + j, phi);
     if constexpr (kReadsLongitude) _mm256_storeu_pd(chunk.lambda + j, lambda);
@@ -234,16 +223,15 @@ ELLIPSOFIELD_FOUR_LANES int bufferFourElementsInRange(const OutputCall& call, st
   return j;
 }
 
-// The elements from `from` that need no check, four at a time where the processor has AVX.
+// The elements from `from` that need no check, four at a time where the processor has AVX,
+// then two at a time.
 template <bool kReadsLongitude, bool kHasHeightLimit>
 int bufferInRange(const OutputCall& call, std::int32_t base, int from, int count,
                   CheckedChunk& chunk) {
-  int j = from;
-  if (call.constants.fourLanes) {
-    j = bufferFourElementsInRange<kReadsLongitude, kHasHeightLimit>(call, base, from, count,
-                                                                     chunk);
-    if (j + 3 < count) return j;  // element j needs its checks
-  }
+  const int j = call.constants.fourLanes
+                    ? bufferFourElementsInRange<kReadsLongitude, kHasHeightLimit>(
+                          call, base, from, count, chunk)
+                    : from;
   return bufferElementsInRange<kReadsLongitude, kHasHeightLimit>(call, base, j, count, chunk);
 }
 

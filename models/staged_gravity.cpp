@@ -472,14 +472,6 @@ ELLIPSOFIELD_FOUR_LANES __attribute__((flatten)) int taylorSeriesKernelFourLanes
   return taylorSeriesKernel<Quad>(k, n, h, phi, gravity, task);
 }
 
-}  // namespace
-
-double taylorSeriesGravity(double h, double phi, const GravityCallConstants& k) {
-  return taylorSeries(TaylorSeriesLanes<Single>(k), Single{h}, Single{std::sin(phi)}).v;
-}
-
-namespace {
-
 constexpr double kSineMethodChange = 0.855469;  // radians
 
 // Four elements at a time where the processor has AVX, then pairs, then an odd last element.
@@ -494,6 +486,10 @@ void taylorSeriesInIndexOrder(const GravityCallConstants& k, int n, const double
 }
 
 }  // namespace
+
+double taylorSeriesGravity(double h, double phi, const GravityCallConstants& k) {
+  return taylorSeries(TaylorSeriesLanes<Single>(k), Single{h}, Single{std::sin(phi)}).v;
+}
 
 // Grouped by magnitude, the elements are copied in two groups, |φ| below 0.855469 first: there
 // the sine of the system's library changes its method, a branch taken at random for a wide
