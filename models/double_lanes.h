@@ -1,7 +1,7 @@
 // Doubles side by side in one vector register: two (SSE2, which every x86-64 processor has) or
-// four (AVX, used only where the processor reports it), or one on its own. Each operation is one IEEE double
-// operation per lane, rounded exactly as its scalar form, so a formula written with lanes gives
-// every element the bits of the same formula written with doubles. There is no fused
+// four (AVX, used only where the processor reports it), or one on its own. Each operation is one
+// IEEE double operation per lane, rounded exactly as its scalar form, so a formula written with
+// lanes gives every element the bits of the same formula written with doubles. There is no fused
 // multiply-add among them.
 #pragma once
 
@@ -31,7 +31,9 @@ inline Single operator*(Single a, Single b) { return {a.v * b.v}; }
 inline Single operator/(Single a, Single b) { return {a.v / b.v}; }
 inline Single operator-(Single a) { return {-a.v}; }
 // The root instruction itself, as the wider lanes use it: no library call for a negative.
-inline Single sqrt(Single a) { return {_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(a.v)))}; }
+inline Single sqrt(Single a) {
+  return {_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(a.v)))};
+}
 
 struct Pair {
   static constexpr int kWidth = 2;
