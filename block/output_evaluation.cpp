@@ -8,14 +8,13 @@
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/data_cache.h"
+#include "models/degrees.h"
 #include "models/double_lanes.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/staged_gravity.h"
 
 namespace ellipsofield {
 namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // What one outputs call looks up before its element loop.
 struct OutputCall {
