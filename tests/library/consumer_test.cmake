@@ -2,7 +2,8 @@
 # through find_package and a program through pkg-config, runs each on the same points and
 # checks every value against the runner's gravity column for those points.
 # -DBUILD_DIR the project's build, -DCONSUMER_DIR the consumer's sources, -DWORK_DIR scratch,
-# -DRUNNER ellipsofield-sim.
+# -DRUNNER ellipsofield-sim, -DPYTHON (optional) the interpreter the Python module is built for,
+# whose installed module must give the same values.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -57,3 +58,17 @@ foreach(program build/gravity_shared build/gravity_static gravity_pkgconfig)
     message(FATAL_ERROR "${program} (${status}) wrote\n${out}the runner\n${expected}")
   endif()
 endforeach()
+
+if(PYTHON)
+  # The runner's %.17g and Python's float read back to the same double.
+  set(ENV{PYTHONPATH} ${prefix}/lib/python3/dist-packages)
+  string(REPLACE "\n" " " expected_list "${expected}")
+  execute_process(COMMAND ${PYTHON} -c
+    "import ellipsofield as e, numpy as n; p = n.loadtxt('points.txt', delimiter=',');\
+g = list(e.normal_gravity(*p.T)); x = [float(v) for v in '${expected_list}'.split()];\
+print('same' if g == x and e.__file__.startswith('${prefix}') else (e.__file__, g))"
+    WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "same\n")
+    message(FATAL_ERROR "the installed Python module (${status}): ${out}${err}\nthe runner: ${expected}")
+  endif()
+endif()
