@@ -1,12 +1,11 @@
 // BM_Library: the library's calls on 10⁶ points, against GeographicLib one point at a time on
 // the same points: the array call per method, the one-point call of the exact method in a loop.
-#include <GeographicLib/NormalGravity.hpp>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "bench/bench_inputs.h"
+#include "bench/peer_gravity.h"
 #include "ellipsofield/normal_gravity.h"
 
 namespace ellipsofield::bench {
@@ -58,12 +57,7 @@ void BM_LibraryGeographicLibPoints(benchmark::State& state) {
   const Points& p = libraryPoints();
   std::vector<double> out(p.h.size());
   for (auto _ : state) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      double gammaY = 0.0;
-      double gammaZ = 0.0;
-      wgs84.Gravity(p.latitudeDegrees[i], p.h[i], gammaY, gammaZ);
-      out[i] = std::sqrt(gammaY * gammaY + gammaZ * gammaZ);
-    }
+    peerGravity(wgs84, p, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
