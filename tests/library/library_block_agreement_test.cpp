@@ -131,11 +131,15 @@ std::vector<double> blockOutputs(const blocktest::Settings& settings, const Poin
   return out;
 }
 
+// How a NaN result is compared: by its bits, or as a NaN of either sign and any payload.
+enum class NaNs { Bits, AnyNaN };
+
 std::size_t mismatches(const std::vector<double>& got, const std::vector<double>& block,
-                       const Points& p, const char* road) {
+                       const Points& p, const char* road, NaNs nans = NaNs::Bits) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < block.size(); ++i) {
     if (bitsOf(got[i]) == bitsOf(block[i])) continue;
+    if (nans == NaNs::AnyNaN && std::isnan(got[i]) && std::isnan(block[i])) continue;
     if (++count <= 5) {
       ADD_FAILURE() << road << ", element " << i << " (h " << p.h[i] << ", lat " << p.lat[i]
                     << ", lon " << p.lon[i] << "): " << got[i] << " vs the block's " << block[i];
@@ -161,8 +165,11 @@ TEST_P(LibraryBlockAgreement, ArrayAndPointCallsGiveTheBlocksBits) {
   const std::vector<double> narrow = blockOutputs(setting.block, p, 7);
   ASSERT_EQ(wide.size(), p.h.size());
   EXPECT_EQ(mismatches(array, wide, p, "array call"), 0u);
-  EXPECT_EQ(mismatches(points, wide, p, "point call"), 0u);
   EXPECT_EQ(mismatches(narrow, wide, p, "block in steps of 7"), 0u);
+  // The one-point call is the block's width-1 step, whose NaNs, in a build with other code
+  // generation (the sanitizers'), may carry another sign than the wide step's; the next test
+  // holds it to the width-1 step's bits.
+  EXPECT_EQ(mismatches(points, wide, p, "point call", NaNs::AnyNaN), 0u);
 }
 
 // The block's width-1 steps take their own road; the library's point call must meet it.
