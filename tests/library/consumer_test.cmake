@@ -1,9 +1,10 @@
 # Installs the library component into a fresh prefix, builds the consumer project against it
 # through find_package and a program through pkg-config, runs each on the same points and
 # checks every value against the runner's gravity column for those points.
-# -DBUILD_DIR the project's build, -DCONSUMER_DIR the consumer's sources, -DWORK_DIR scratch,
-# -DRUNNER ellipsofield-sim, -DPYTHON (optional) the interpreter the Python module is built for,
-# whose installed module must give the same values.
+# -DBUILD_DIR the project's build, -DLIBDIR its library directory under the prefix,
+# -DCONSUMER_DIR the consumer's sources, -DWORK_DIR scratch, -DRUNNER ellipsofield-sim;
+# -DPYTHON (optional) the interpreter the Python module is built for and -DPYTHON_DIR where it
+# is installed under the prefix: the installed module must give the same values.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -16,8 +17,9 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component library --prefix ${prefix})
-foreach(installed include/ellipsofield/ellipsofield.h lib/libellipsofield.so lib/libellipsofield.a
-        lib/cmake/ellipsofield/ellipsofieldConfigVersion.cmake lib/pkgconfig/ellipsofield.pc)
+foreach(installed include/ellipsofield/ellipsofield.h ${LIBDIR}/libellipsofield.so
+        ${LIBDIR}/libellipsofield.a ${LIBDIR}/cmake/ellipsofield/ellipsofieldConfigVersion.cmake
+        ${LIBDIR}/pkgconfig/ellipsofield.pc)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
@@ -32,11 +34,11 @@ endif()
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 
-set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 run(pkg-config --cflags --libs ellipsofield)
 string(STRIP "${out}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
-run(c++ -std=c++17 ${CONSUMER_DIR}/gravity_table.cpp ${flags} -Wl,-rpath,${prefix}/lib
+run(c++ -std=c++17 ${CONSUMER_DIR}/gravity_table.cpp ${flags} -Wl,-rpath,${prefix}/${LIBDIR}
     -o ${WORK_DIR}/gravity_pkgconfig)
 
 set(points "0,0,0\n1000,45,10\n-50,-91,190\n25000,89.5,-179\n3e5,200,540\n")
@@ -61,7 +63,7 @@ endforeach()
 
 if(PYTHON)
   # The runner's %.17g and Python's float read back to the same double.
-  set(ENV{PYTHONPATH} ${prefix}/lib/python3/dist-packages)
+  set(ENV{PYTHONPATH} ${prefix}/${PYTHON_DIR})
   string(REPLACE "\n" " " expected_list "${expected}")
   execute_process(COMMAND ${PYTHON} -c
     "import ellipsofield as e, numpy as n; p = n.loadtxt('points.txt', delimiter=',');\
