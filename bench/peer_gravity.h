@@ -3,7 +3,6 @@
 #pragma once
 
 #include <GeographicLib/NormalGravity.hpp>
-
 #include <cmath>
 #include <vector>
 

@@ -104,8 +104,8 @@ void evaluateNormalGravity(const NormalGravityKernel& kernel, const double* heig
   GravityCallConstants constants = data.constants;
   const bool taylor = data.cache.method == static_cast<std::int32_t>(GravityMethod::TaylorSeries);
   constants.groupCallsByMagnitude =
-      count >= static_cast<std::size_t>(taylor ? kTaylorGroupedCallsFromWidth
-                                               : kGroupedCallsFromWidth);
+      count >=
+      static_cast<std::size_t>(taylor ? kTaylorGroupedCallsFromWidth : kGroupedCallsFromWidth);
   for (std::size_t base = 0; base < count; base += kStageLength) {
     const int n = static_cast<int>(std::min<std::size_t>(kStageLength, count - base));
     evaluateChunk(data, constants, height + base, latitudeDegrees + base,

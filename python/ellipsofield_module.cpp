@@ -28,8 +28,8 @@ Doubles asDoubles(const py::handle& value, const char* name) {
   const py::array array = py::array::ensure(value);
   const char kind = array ? array.dtype().kind() : 'O';
   if (kind != 'f' && kind != 'i' && kind != 'u') {
-    const std::string dtype =
-        array ? std::string(py::str(array.dtype())) : std::string(py::str(py::type::handle_of(value)));
+    const std::string dtype = array ? std::string(py::str(array.dtype()))
+                                    : std::string(py::str(py::type::handle_of(value)));
     throw py::type_error(std::string(name) + " must be real numbers, not " + dtype);
   }
   return Doubles::ensure(array);
@@ -39,8 +39,7 @@ py::object normalGravity(const py::handle& height, const py::handle& latitude,
                          const py::handle& longitude, const py::handle& method,
                          const py::handle& units, const py::handle& atmosphere,
                          const py::handle& precessingDate, const py::handle& centrifugal) {
-  const Settings settings =
-      keywordSettings(method, units, atmosphere, precessingDate, centrifugal);
+  const Settings settings = keywordSettings(method, units, atmosphere, precessingDate, centrifugal);
   const bool readsLongitude = settings.method != Method::TaylorSeries;
   if (readsLongitude && longitude.is_none()) {
     throw py::type_error("longitude is needed by the close and exact methods");
@@ -94,9 +93,8 @@ PYBIND11_MODULE(ellipsofield, module) {
       "formulas: the values of the ellipsofield block with ACTION None, bit for bit.";
   module.attr("__version__") = ELLIPSOFIELD_VERSION;
   module.def("normal_gravity", &ellipsofield::python::normalGravity, "height"_a, "latitude"_a,
-             "longitude"_a = py::none(), py::kw_only(), "method"_a = "exact",
-             "units"_a = "metric", "atmosphere"_a = true, "precessing_date"_a = py::none(),
-             "centrifugal"_a = true,
+             "longitude"_a = py::none(), py::kw_only(), "method"_a = "exact", "units"_a = "metric",
+             "atmosphere"_a = true, "precessing_date"_a = py::none(), "centrifugal"_a = true,
              R"(normal_gravity(height, latitude, longitude=None, *, method="exact",
                units="metric", atmosphere=True, precessing_date=None, centrifugal=True)
 

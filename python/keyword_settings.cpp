@@ -73,10 +73,9 @@ std::optional<Date> dateKeyword(const py::handle& value) {
     Date date{value.attr("month").cast<int>(), value.attr("day").cast<double>(),
               value.attr("year").cast<double>()};
     if (py::isinstance(value, datetime.attr("datetime"))) {
-      const double seconds = value.attr("hour").cast<double>() * 3600.0 +
-                             value.attr("minute").cast<double>() * 60.0 +
-                             value.attr("second").cast<double>() +
-                             value.attr("microsecond").cast<double>() * 1e-6;
+      const double seconds =
+          value.attr("hour").cast<double>() * 3600.0 + value.attr("minute").cast<double>() * 60.0 +
+          value.attr("second").cast<double>() + value.attr("microsecond").cast<double>() * 1e-6;
       date.day += seconds / 86400.0;
     }
     return date;

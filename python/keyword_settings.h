@@ -13,8 +13,7 @@ namespace ellipsofield::python {
 // Raises TypeError for a value of the wrong type and ValueError, with the block's message, for
 // a value the block's parameter check refuses.
 Settings keywordSettings(const pybind11::handle& method, const pybind11::handle& units,
-                         const pybind11::handle& atmosphere,
-                         const pybind11::handle& precessingDate,
+                         const pybind11::handle& atmosphere, const pybind11::handle& precessingDate,
                          const pybind11::handle& centrifugal);
 
 }  // namespace ellipsofield::python

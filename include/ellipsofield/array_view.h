@@ -18,8 +18,7 @@ class ArrayView {
   template <typename Container,
             typename = decltype(static_cast<T*>(std::declval<Container&>().data())),
             typename = decltype(std::declval<Container&>().size())>
-  constexpr ArrayView(Container& container)
-      : data_(container.data()), size_(container.size()) {}
+  constexpr ArrayView(Container& container) : data_(container.data()), size_(container.size()) {}
 
   constexpr T* data() const { return data_; }
   constexpr std::size_t size() const { return size_; }

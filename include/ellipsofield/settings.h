@@ -26,8 +26,8 @@ enum class Units : int {
 // A calendar date. The day may carry a fraction, which enters the Julian date; the month and
 // the year are tested as whole numbers, the year truncated toward zero as the block does.
 struct Date {
-  int month = 1;     // 1 to 12
-  double day = 1.0;  // 1 to the month's last day, fraction kept
+  int month = 1;         // 1 to 12
+  double day = 1.0;      // 1 to the month's last day, fraction kept
   double year = 2000.0;  // 2000 or later, fraction kept
 };
 

@@ -36,7 +36,8 @@ std::vector<Setting> everySetting() {
     const char* name;
     double month, day, year;
   };
-  const DateCase dates[] = {{"Fixed", 0, 0, 0}, {"Jul2005", 7, 4.5, 2005}, {"Feb2024", 2, 29, 2024}};
+  const DateCase dates[] = {
+      {"Fixed", 0, 0, 0}, {"Jul2005", 7, 4.5, 2005}, {"Feb2024", 2, 29, 2024}};
   std::vector<Setting> settings;
   for (Method method : {Method::TaylorSeries, Method::CloseApproximation, Method::Exact}) {
     for (Units units : {Units::Metric, Units::English}) {
@@ -54,16 +55,16 @@ std::vector<Setting> everySetting() {
             s.block.noCentrifugal = centrifugal ? 0 : 1;
             s.block.action = 1;
             if (date.month != 0) {
-              s.library.precessingDate = ellipsofield::Date{static_cast<int>(date.month),
-                                                            date.day, date.year};
+              s.library.precessingDate =
+                  ellipsofield::Date{static_cast<int>(date.month), date.day, date.year};
               s.block.precessing = 1;
               s.block.month = date.month;
               s.block.day = date.day;
               s.block.year = date.year;
             }
             s.name = std::string(method == Method::TaylorSeries ? "Taylor"
-                                 : method == Method::Exact     ? "Exact"
-                                                               : "Close") +
+                                 : method == Method::Exact      ? "Exact"
+                                                                : "Close") +
                      (units == Units::Metric ? "Metric" : "English") +
                      (atmosphere ? "" : "NoAtmos") + date.name +
                      (centrifugal ? "" : "NoCentrifugal");
@@ -89,12 +90,12 @@ Points randomPoints(std::size_t n, std::uint64_t seed) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double specials[] = {0.0, -0.0, nan, inf, -inf, 90.0, -90.0, 180.0, -180.0,
-                             20000.0, 1e300, -1e-300};
+  const double specials[] = {0.0,   -0.0,  nan,    inf,     -inf,  90.0,
+                             -90.0, 180.0, -180.0, 20000.0, 1e300, -1e-300};
   Points p;
   for (std::size_t i = 0; i < n; ++i) {
     const double wide = unit(random);
-    p.h.push_back(wide < 0.1 ? -2e4 + unit(random) * 2e4
+    p.h.push_back(wide < 0.1   ? -2e4 + unit(random) * 2e4
                   : wide < 0.3 ? 2e4 + unit(random) * 1e7
                                : unit(random) * 2e4);
     p.lat.push_back(unit(random) < 0.3 ? (unit(random) - 0.5) * 2000.0
@@ -159,7 +160,8 @@ TEST_P(LibraryBlockAgreement, ArrayAndPointCallsGiveTheBlocksBits) {
   std::vector<double> array(p.h.size(), -1.0);
   gravity(p.h, p.lat, p.lon, array);
   std::vector<double> points;
-  for (std::size_t i = 0; i < p.h.size(); ++i) points.push_back(gravity(p.h[i], p.lat[i], p.lon[i]));
+  for (std::size_t i = 0; i < p.h.size(); ++i)
+    points.push_back(gravity(p.h[i], p.lat[i], p.lon[i]));
 
   const std::vector<double> wide = blockOutputs(setting.block, p, p.h.size());
   const std::vector<double> narrow = blockOutputs(setting.block, p, 7);
@@ -178,7 +180,8 @@ TEST_P(LibraryBlockAgreement, PointCallsGiveTheBitsOfWidthOneSteps) {
   const Points p = randomPoints(300, 0xa11ce);
   const ellipsofield::NormalGravity gravity(setting.library);
   std::vector<double> points;
-  for (std::size_t i = 0; i < p.h.size(); ++i) points.push_back(gravity(p.h[i], p.lat[i], p.lon[i]));
+  for (std::size_t i = 0; i < p.h.size(); ++i)
+    points.push_back(gravity(p.h[i], p.lat[i], p.lon[i]));
   EXPECT_EQ(mismatches(points, blockOutputs(setting.block, p, 1), p, "point call"), 0u);
 }
 

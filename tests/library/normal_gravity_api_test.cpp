@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ellipsofield/ellipsofield.h"
@@ -66,7 +67,13 @@ const RefusedCase kRefused[] = {
     {"MethodZero", withMethod(0), kModel},
     {"MethodFour", withMethod(4), kModel},
     {"UnitsThree", withUnits(3), kUnits},
-    {"MethodBeforeUnits", [] { Settings s = withUnits(0); s.method = Method{9}; return s; }(), kModel},
+    {"MethodBeforeUnits",
+     [] {
+       Settings s = withUnits(0);
+       s.method = Method{9};
+       return s;
+     }(),
+     kModel},
     {"MonthZero", withDate(0, 1, 2000), kMonth},
     {"MonthThirteen", withDate(13, 1, 2000), kMonth},
     {"MonthBeforeYear", withDate(13, 1, 1999), kMonth},
@@ -94,9 +101,12 @@ TEST(NormalGravitySettings, RefusedWithTheBlocksMessage) {
 }
 
 TEST(NormalGravitySettings, AcceptedAtTheEdges) {
-  const Settings accepted[] = {withDate(2, 29, 2000), withDate(2, 29.99, 2024),
-                               withDate(12, 31.5, 2000.5), withDate(1, 1, 1e12),
-                               withMethod(1), withUnits(2)};
+  const Settings accepted[] = {withDate(2, 29, 2000),
+                               withDate(2, 29.99, 2024),
+                               withDate(12, 31.5, 2000.5),
+                               withDate(1, 1, 1e12),
+                               withMethod(1),
+                               withUnits(2)};
   for (const Settings& s : accepted) EXPECT_NO_THROW(NormalGravity{s});
 }
 
@@ -129,8 +139,7 @@ TEST_F(NormalGravityArrays, LengthMismatchWritesNothing) {
   EXPECT_THROW(exact(h, shortLatitudes, lon, out), std::invalid_argument);
   EXPECT_THROW(exact(h, lat, noLongitudes, out), std::invalid_argument);
   EXPECT_THROW(exact(h, lat, lon, shortOut), std::invalid_argument);
-  EXPECT_THROW(exact(h.data(), lat.data(), nullptr, out.data(), out.size()),
-               std::invalid_argument);
+  EXPECT_THROW(exact(h.data(), lat.data(), nullptr, out.data(), out.size()), std::invalid_argument);
   EXPECT_EQ(out, std::vector<double>(5, 7.0));
   EXPECT_EQ(shortOut, std::vector<double>(4, 7.0));
 }
@@ -157,7 +166,11 @@ TEST_F(NormalGravityArrays, TaylorSeriesNeedsNoLongitude) {
 
 // The result may overwrite any one input, over more elements than one stage holds.
 TEST_F(NormalGravityArrays, ResultMayReplaceAnInput) {
-  const NormalGravity close{[] { Settings s; s.method = Method::CloseApproximation; return s; }()};
+  const NormalGravity close{[] {
+    Settings s;
+    s.method = Method::CloseApproximation;
+    return s;
+  }()};
   std::vector<double> hs, lats, lons;
   for (int i = 0; i < 1000; ++i) {
     hs.push_back(i * 37.0);
@@ -192,6 +205,31 @@ TEST_F(NormalGravityArrays, ViewsOfEveryContainer) {
   exact(cH, cLat, aLon, aOut);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(bitsOf(aOut[i]), bitsOf(fromVectors[i]));
   exact(nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+// One evaluator, many threads at once: evaluation changes nothing that another call reads.
+TEST_F(NormalGravityArrays, OneEvaluatorServesManyThreads) {
+  const NormalGravity exact{Settings{}};
+  std::vector<double> hs, lats, lons;
+  for (int i = 0; i < 20000; ++i) {
+    hs.push_back(i * 1.5);
+    lats.push_back(i * 0.05 - 500.0);
+    lons.push_back(i * 0.11 - 1100.0);
+  }
+  std::vector<double> expected(hs.size());
+  exact(hs, lats, lons, expected);
+  std::vector<std::vector<double>> results(4, std::vector<double>(hs.size()));
+  std::vector<std::thread> threads;
+  for (auto& result : results) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 5; ++round) exact(hs, lats, lons, result);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const auto& result : results) {
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(bitsOf(result[i]), bitsOf(expected[i]));
+  }
 }
 
 // A sanity anchor of the units: English gives the metric value in ft/s² for the same point.

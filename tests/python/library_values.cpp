@@ -20,9 +20,8 @@ int main(int argc, char** argv) {
   settings.atmosphere = std::atoi(argv[3]) != 0;
   settings.centrifugal = std::atoi(argv[4]) != 0;
   if (argc == 8) {
-    settings.precessingDate =
-        ellipsofield::Date{std::atoi(argv[5]), std::strtod(argv[6], nullptr),
-                           std::strtod(argv[7], nullptr)};
+    settings.precessingDate = ellipsofield::Date{std::atoi(argv[5]), std::strtod(argv[6], nullptr),
+                                                 std::strtod(argv[7], nullptr)};
   }
   std::vector<double> h, lat, lon;
   double a, b, c;
