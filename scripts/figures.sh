@@ -29,7 +29,7 @@ fi
 
 sim=${ELLIPSOFIELD_SIM:-$root/build/release/ellipsofield-sim}
 if [ ! -x "$sim" ]; then
-  command -v cmake >/dev/null && command -v ninja >/dev/null || bash "$root/scripts/install-deps.sh"
+  command -v cmake >/dev/null && command -v ninja >/dev/null || bash "$root/scripts/install-deps.sh" run
   echo "figures.sh: building the module and the runner in build/release" >&2
   cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
   cmake --build "$root/build/release" --target ellipsofield ellipsofield-sim >&2
