@@ -18,8 +18,9 @@ build_and_test() {
   ctest --preset "$preset" -j "$jobs"
 }
 
-# The release preset builds the module and the runner alone unless the tests are asked for.
-build_and_test release -DBUILD_TESTING=ON
+# The release preset builds the module and the runner alone unless the tests and the bench are
+# asked for; the bench is built so that it keeps compiling.
+build_and_test release -DBUILD_TESTING=ON -DELLIPSOFIELD_BUILD_BENCH=ON
 build_and_test sanitize
 # ThreadSanitizer: only what the concurrent-blocks test needs, the module and the stand-in host.
 build_and_test tsan
