@@ -1,6 +1,7 @@
 # One Debian package holding the block and the runner: cpack -G DEB in the build folder. Its
 # dependencies are read from the binaries by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME ellipsofield)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ellipsofield")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "WGS 84 normal gravity block for a block-diagram simulation host, with a command-line runner")
