@@ -48,5 +48,6 @@ endforeach()
 message(STATUS "host calls declared in ${INTERFACE}: ${host_calls}")
 if(unoffered)
   list(JOIN unoffered " " unoffered)
-  message(FATAL_ERROR "${MODULE} needs what no host offers: [${unoffered}]")
+  # The list leads its own line, so the message's wrapping cannot split the phrase before it.
+  message(FATAL_ERROR "needs what no host offers: [${unoffered}]\n ${MODULE}")
 endif()
