@@ -9,7 +9,7 @@
 
 namespace ellipsofield::bench {
 
-// Widths timed for the staged kernels and the outputs callback: one short signal and one wide
+// Widths timed for the group kernels and the outputs callback: one short signal and one wide
 // Monte Carlo batch.
 inline constexpr int kNarrowWidth = 1024;
 inline constexpr int kWideWidth = 1048576;

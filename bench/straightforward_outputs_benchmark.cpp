@@ -16,7 +16,8 @@
 #include "models/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/gravity_call_constants.h"
-#include "models/staged_gravity.h"
+#include "models/fast_path.h"
+#include "models/taylor_series.h"
 #include "platform/host_arrays.h"
 
 namespace ellipsofield::bench {

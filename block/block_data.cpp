@@ -19,6 +19,7 @@ void prepareCallValues(BlockData& data) {
   const double e2 = constants.linearEccentricity * constants.linearEccentricity;
   const double gm = cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
   data.constants = prepareGravityCallConstants(cache, e2, gm, data.outputScale);
+  data.fastPath = &fastPathForThisProcessor();
 }
 
 }  // namespace ellipsofield

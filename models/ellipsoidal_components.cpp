@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "models/gravity_formulas.h"
+
 namespace ellipsofield {
 
 namespace {
@@ -13,6 +15,26 @@ constexpr double kPrecessionRate = 7.086e-12;         // rad/s
 constexpr double kPrecessionRatePerCentury = 4.3e-15;  // rad/s per Julian century
 
 }  // namespace
+
+void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi, double cosLambda,
+                                  double sinLambda, const GravityCallConstants& k,
+                                  double& gammaU, double& gammaBeta, double& cosBeta,
+                                  double& sinBeta, double& u, double& bigU, double& w) {
+  using ELLIPSOFIELD_INSTRUCTION_SET::Single;
+  const auto g = ELLIPSOFIELD_INSTRUCTION_SET::pointGeometry(
+      k, Single{h}, Single{sinPhi}, Single{cosPhi}, Single{sinLambda}, Single{cosLambda});
+  const double alpha = std::atan(g.tanAlpha.v);
+  const double beta = std::atan(g.tanBeta.v);
+  sinBeta = std::sin(beta);
+  cosBeta = std::cos(beta);
+  const auto c = ELLIPSOFIELD_INSTRUCTION_SET::gravityComponents(k, g, Single{alpha},
+                                                                 Single{sinBeta}, Single{cosBeta});
+  gammaU = c.gammaU.v;
+  gammaBeta = c.gammaBeta.v;
+  u = g.u.v;
+  bigU = g.bigU.v;
+  w = c.w.v;
+}
 
 double normalPotentialQ0(const Wgs84Constants& constants, double e2) {
   const double bigE = constants.linearEccentricity;

@@ -215,10 +215,11 @@ TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoop) {
 
 // A processor without AVX takes every element two at a time, in the buffering and in the
 // kernels; here the block is made to run so on any processor.
-TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoopTwoLanesAtATime) {
+TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoopOnTheBaselineFastPath) {
   standin::HostSession session;
   StartedBlock block(GetParam().settings);
-  static_cast<ellipsofield::BlockData*>(block.record()->userData)->constants.fourLanes = false;
+  static_cast<ellipsofield::BlockData*>(block.record()->userData)->fastPath =
+      &ellipsofield::baselineFastPath();
   expectEveryElementTranscribed(block, session);
 }
 
