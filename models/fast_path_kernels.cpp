@@ -421,6 +421,12 @@ void taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, c
   CallSequence sequence;
   alignas(32) GroupColumn groupedH;
   alignas(32) GroupColumn groupedPhi;
+  // The split writes every place 0..n−1 once, from its two moving ends, which the compiler's
+  // flow analysis cannot follow.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   int front = 0;
   int back = n - 1;
   for (int i = 0; i < n; ++i) {
@@ -434,6 +440,9 @@ void taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, c
   }
   taylorSeriesInIndexOrder(k, n, groupedH, groupedPhi, groupedH, hook);
   for (int j = 0; j < n; ++j) gravity[sequence[j]] = groupedH[j];
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 }  // namespace
