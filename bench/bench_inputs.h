@@ -31,7 +31,7 @@ Points makePoints(std::size_t width);
 struct Model {
   Wgs84Constants constants;
   DataCache cache;
-  double e2;           // E × E
+  double bigE2;           // E × E
   double gm;           // GM with the atmosphere
   double outputScale;  // Metric
   GravityCallConstants callConstants;

@@ -116,9 +116,9 @@ void readAction(const void* action) {
   static_cast<void>(mxGetScalar(static_cast<const mxArray*>(action)));
 }
 
-// The height-limit check's read of ACTION as a per-element hook. The host swaps a parameter's array only
-// between callbacks, so the array looked up here is the one every read of this call would find.
-// A record without ACTION gets none: ACTION then reads as NaN without a host call.
+// The height-limit check's read of ACTION as a per-element hook. The host swaps a parameter's
+// array only between callbacks, so the array looked up here is the one every read of this call
+// would find. A record without ACTION gets none: ACTION then reads as NaN without a host call.
 PerElementHook heightLimitActionRead(const BlockInstance* S) {
   const mxArray* action = param(S, ACTION);
   return action == nullptr ? PerElementHook{} : PerElementHook{readAction, action};

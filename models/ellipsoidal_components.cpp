@@ -36,10 +36,10 @@ void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi, double
   w = c.w.v;
 }
 
-double normalPotentialQ0(const Wgs84Constants& constants, double e2) {
+double normalPotentialQ0(const Wgs84Constants& constants, double bigE2) {
   const double bigE = constants.linearEccentricity;
   const double b = constants.semiMinorAxis;
-  const double inverseE2 = 1.0 / e2;
+  const double inverseE2 = 1.0 / bigE2;
   const double inverseE = 1.0 / bigE;
   return (std::atan(bigE / b) * (b * b * inverseE2 * 3.0 + 1.0) - inverseE * b * 3.0) * 0.5;
 }

@@ -13,9 +13,9 @@ double julianDate(const DataCache& cache);
 double rotationRateInUse(const DataCache& cache);
 
 // q0 = (arctan(E / b) × (b × b × (1 / E²) × 3 + 1) − (1 / E) × b × 3) × 0.5, the function q of
-// the normal potential at u = b, from the constants' E and b and from e2 = E × E: the same for
+// the normal potential at u = b, from the constants' E and b and from E² = E × E: the same for
 // every element of a call, so it is formed once per call (GravityCallConstants).
-double normalPotentialQ0(const Wgs84Constants& constants, double e2);
+double normalPotentialQ0(const Wgs84Constants& constants, double bigE2);
 
 // The two non-zero components of the normal gravity vector and the point's geometry, for one
 // element: the fast path's stages one lane wide, with the library calls between them.

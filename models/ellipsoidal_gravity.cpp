@@ -58,14 +58,14 @@ double exactGravity(double h, double phi, double lambda, const GravityCallConsta
 }
 
 double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double e2, double gm, double outputScale) {
+                                 double bigE2, double gm, double outputScale) {
   return closeApproximationGravity(h, phi, lambda,
-                                   prepareGravityCallConstants(cache, e2, gm, outputScale));
+                                   prepareGravityCallConstants(cache, bigE2, gm, outputScale));
 }
 
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double e2,
+double exactGravity(double h, double phi, double lambda, const DataCache& cache, double bigE2,
                     double gm, double outputScale) {
-  return exactGravity(h, phi, lambda, prepareGravityCallConstants(cache, e2, gm, outputScale));
+  return exactGravity(h, phi, lambda, prepareGravityCallConstants(cache, bigE2, gm, outputScale));
 }
 
 }  // namespace ellipsofield

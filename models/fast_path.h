@@ -71,8 +71,8 @@ struct ElementPointers {
   double angleScale;
 };
 
-// The bounds within which an element needs no check: h ≥ 0, h ≤ heightLimit (+∞ once nothing
-// above a limit is to be reported), |φ| ≤ latitudeBound and |λ| ≤ longitudeBound. A NaN is
+// The bounds within which an element needs no check: h ≥ 0, h ≤ heightLimit (+∞ for no upper
+// bound), |φ| ≤ latitudeBound and |λ| ≤ longitudeBound. A NaN is
 // inside: no comparison holds for it.
 struct InRangeBounds {
   double heightLimit;

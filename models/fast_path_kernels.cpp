@@ -146,44 +146,30 @@ constexpr struct IndexOrder {
   }
 } kIndexOrder;
 
-constexpr int kMagnitudeRanges = 16;
+constexpr int kMagnitudeRanges = ByteCounters::kCount;
+static_assert(kGroupLength < 256, "a range's count must fit its byte");
 
-// Element i's range goes into byte `range` of a count by subtracting the 16 bytes read at
-// kRangeMarker + 15 − range: all zero but one 0xff, at byte `range`.
-alignas(16) constexpr unsigned char kRangeMarker[31] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
-__m128i rangeMarker(int range) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRangeMarker + 15 - range));
-}
-
-// A counting sort of elements 0..n−1 by range, |angle| × rangesPerRadian cut to a whole number.
-// The counts stay in one register, a byte per range, so no element waits on the count of the one
-// before it through memory. Any double gets a range in 0..15: the minimum with 15 is taken
-// before the conversion, and minpd gives 15 for a NaN as well.
+// A counting sort of elements 0..n−1 by range, |angle| × rangesPerRadian cut to a whole number,
+// with the counts in byte counters. Any double gets a range in 0..15: the minimum with 15 is
+// taken before the conversion, and gives 15 for a NaN as well.
 void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSequence order) {
   alignas(16) int range[kGroupLength];
   const Pair perRadian = Pair::splat(rangesPerRadian);
-  const __m128d lastRange = _mm_set1_pd(kMagnitudeRanges - 1);
+  const Pair lastRange = Pair::splat(kMagnitudeRanges - 1);
   for (int i = 0; i < paddedCount<Pair>(n); i += 2) {
     const Pair magnitude = abs(loadElements<Pair>(angle, i, n));
-    const __m128d scaled = _mm_min_pd((magnitude * perRadian).v, lastRange);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(range + i), _mm_cvttpd_epi32(scaled));
+    storeTruncated(minimum(magnitude * perRadian, lastRange), range + i);
   }
-  __m128i count = _mm_setzero_si128();
-  for (int i = 0; i < n; ++i) count = _mm_sub_epi8(count, rangeMarker(range[i]));
-  // Each range's first place: the counts of the ranges below it, summed byte by byte.
-  __m128i next = _mm_slli_si128(count, 1);
-  next = _mm_add_epi8(next, _mm_slli_si128(next, 1));
-  next = _mm_add_epi8(next, _mm_slli_si128(next, 2));
-  next = _mm_add_epi8(next, _mm_slli_si128(next, 4));
-  next = _mm_add_epi8(next, _mm_slli_si128(next, 8));
+  ByteCounters count;
+  for (int i = 0; i < n; ++i) count.increment(range[i]);
+  // Each range's first place: the counts of the ranges below it.
+  ByteCounters next = count.sumsBelow();
   // Each element is placed at its range's next place, read from a copy of `next` in memory.
   alignas(16) unsigned char nextPlace[kMagnitudeRanges];
   for (int i = 0; i < n; ++i) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(nextPlace), next);
+    next.store(nextPlace);
     order[nextPlace[range[i]]] = static_cast<unsigned char>(i);
-    next = _mm_sub_epi8(next, rangeMarker(range[i]));
+    next.increment(range[i]);
   }
 }
 

@@ -22,19 +22,19 @@ GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& c, doubl
   return k;
 }
 
-GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double e2, double gm,
+GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double bigE2, double gm,
                                                  double outputScale) {
   const Wgs84Constants& c = *cache.constants;
   const double a = c.semiMajorAxis;
   const double bigE = c.linearEccentricity;
 
   GravityCallConstants k = prepareTaylorSeriesConstants(c, outputScale);
-  k.linearEccentricitySquared = e2;
+  k.linearEccentricitySquared = bigE2;
   k.linearEccentricity = bigE;
   k.axisRatioSquared = c.axisRatio * c.axisRatio;
   k.inverseLinearEccentricity = 1.0 / bigE;
-  k.inverseLinearEccentricitySquared = 1.0 / e2;
-  k.q0 = normalPotentialQ0(c, e2);
+  k.inverseLinearEccentricitySquared = 1.0 / bigE2;
+  k.q0 = normalPotentialQ0(c, bigE2);
   k.rotationRate = rotationRateInUse(cache);
   k.squaredAxisTimesSquaredRate = a * a * k.rotationRate * k.rotationRate;
   k.gm = gm;

@@ -37,10 +37,10 @@ struct GravityCallConstants {
   double oneMinusFlattening;   // g = 1 − 1/(1/f)
 };
 
-// Forms every field. `e2` is E × E, `gm` the GM that NO_ATMOS selects and `outputScale` the
+// Forms every field. `bigE2` is E² = E × E, `gm` the GM that NO_ATMOS selects and `outputScale` the
 // unit factor of the result; the Taylor series' fields come from the cache's constants and
 // `outputScale` alone.
-GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double e2, double gm,
+GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double bigE2, double gm,
                                                  double outputScale);
 
 // The Taylor series' fields and outputScale alone, from the stored constants; the ellipsoidal

@@ -4,7 +4,9 @@
 // over a lane type gives every element the bits of the same formula written with doubles. There
 // is no fused multiply-add among them. Besides the arithmetic, the lanes offer what the input
 // buffering needs: a load through an array of element pointers, the absolute value, comparisons
-// that give a mask and a test whether any lane of a mask is set.
+// that give a mask and a test whether any lane of a mask is set. For the grouping of library
+// calls by magnitude they offer a minimum, a conversion to whole numbers and sixteen byte-wide
+// counters in one register.
 #pragma once
 
 #include <immintrin.h>
@@ -72,6 +74,40 @@ inline __m128d lessThan(Pair a, Pair b) { return _mm_cmplt_pd(a.v, b.v); }
 inline __m128d greaterThan(Pair a, Pair b) { return _mm_cmpgt_pd(a.v, b.v); }
 inline __m128d either(__m128d a, __m128d b) { return _mm_or_pd(a, b); }
 inline bool anyOf(__m128d mask) { return _mm_movemask_pd(mask) != 0; }
+// The lesser of a and b in each lane; b where a lane of a is NaN.
+inline Pair minimum(Pair a, Pair b) { return {_mm_min_pd(a.v, b.v)}; }
+// Each lane truncated towards zero to an int, into p[0] and p[1].
+inline void storeTruncated(Pair a, int* p) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_cvttpd_epi32(a.v));
+}
+
+// Sixteen counters of one byte each, side by side in one SSE2 register, so that a loop that
+// counts into them keeps its counts out of memory: no count waits on the one before it through
+// a store and a load. A counter wraps past 255.
+struct ByteCounters {
+  static constexpr int kCount = 16;
+  __m128i v = _mm_setzero_si128();
+
+  // Adds one to counter `slot` (0..15): subtracts the 16 bytes read at kMarker + 15 − slot, all
+  // zero but one 0xff, at byte `slot`.
+  void increment(int slot) {
+    v = _mm_sub_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMarker + 15 - slot)));
+  }
+  // Each counter's sum of the counters below it; counter 0 gets 0.
+  ByteCounters sumsBelow() const {
+    __m128i s = _mm_slli_si128(v, 1);
+    s = _mm_add_epi8(s, _mm_slli_si128(s, 1));
+    s = _mm_add_epi8(s, _mm_slli_si128(s, 2));
+    s = _mm_add_epi8(s, _mm_slli_si128(s, 4));
+    s = _mm_add_epi8(s, _mm_slli_si128(s, 8));
+    return {s};
+  }
+  void store(unsigned char* p) const { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+
+  alignas(16) static constexpr unsigned char kMarker[31] = {
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+};
 
 #ifdef __AVX__
 struct Quad {

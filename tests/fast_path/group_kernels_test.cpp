@@ -1,6 +1,6 @@
-// The fast path's group kernels against a plain per-element transcription of the gravity formulas, written
-// here independently of the kernels and evaluated one element at a time with no value shared
-// between elements: every result must carry the same bits (any NaN matches any NaN).
+// The fast path's group kernels against a plain per-element transcription of the gravity
+// formulas, written here independently of the kernels and evaluated one element at a time with no
+// value shared between elements: every result must carry the same bits (any NaN matches any NaN).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +72,7 @@ struct Components {
   double gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w;
 };
 
-Components referenceComponents(double h, double e2, double cosPhi, double sinPhi,
+Components referenceComponents(double h, double bigE2, double cosPhi, double sinPhi,
                                double sin2Phi, double cosLambda, double sinLambda, double gm,
                                const DataCache& cache) {
   const Wgs84Constants& c = *cache.constants;
@@ -87,9 +87,9 @@ Components referenceComponents(double h, double e2, double cosPhi, double sinPhi
   const double x2 = x * x;
   const double y2 = y * y;
   const double z2 = z * z;
-  const double d = ((x2 + y2) + z2) - e2;
-  const double u2 = d * (std::sqrt((z2 * e2 * 4.0) / (d * d) + 1.0) + 1.0) * 0.5;
-  const double bigU = e2 + u2;
+  const double d = ((x2 + y2) + z2) - bigE2;
+  const double u2 = d * (std::sqrt((z2 * bigE2 * 4.0) / (d * d) + 1.0) + 1.0) * 0.5;
+  const double bigU = bigE2 + u2;
   const double u = std::sqrt(u2);
   const double r = std::sqrt(bigU);
   const double beta = std::atan((r * z) / (std::sqrt(x2 + y2) * u));
@@ -97,12 +97,12 @@ Components referenceComponents(double h, double e2, double cosPhi, double sinPhi
   const double cosBeta = std::cos(beta);
   const double sin2Beta = sinBeta * sinBeta;
   const double cos2Beta = cosBeta * cosBeta;
-  const double w = std::sqrt((sin2Beta * e2 + u2) * (1.0 / bigU));
+  const double w = std::sqrt((sin2Beta * bigE2 + u2) * (1.0 / bigU));
   const double alpha = std::atan((1.0 / u) * bigE);
-  const double q = (alpha * ((1.0 / e2) * u2 * 3.0 + 1.0) - (u / bigE) * 3.0) * 0.5;
+  const double q = (alpha * ((1.0 / bigE2) * u2 * 3.0 + 1.0) - (u / bigE) * 3.0) * 0.5;
   const double q0 =
-      (std::atan(bigE / b) * (b * b * (1.0 / e2) * 3.0 + 1.0) - (1.0 / bigE) * b * 3.0) * 0.5;
-  const double qPrime = (1.0 - alpha * ((1.0 / bigE) * u)) * ((1.0 / e2) * u2 + 1.0) * 3.0 - 1.0;
+      (std::atan(bigE / b) * (b * b * (1.0 / bigE2) * 3.0 + 1.0) - (1.0 / bigE) * b * 3.0) * 0.5;
+  const double qPrime = (1.0 - alpha * ((1.0 / bigE) * u)) * ((1.0 / bigE2) * u2 + 1.0) * 3.0 - 1.0;
   double omegaR = c.rotationRate;
   if (cache.precessing != 0) {
     const double t = (referenceJulianDate(cache) - 2451545.0) * 2.7378507871321012e-05;
@@ -123,15 +123,15 @@ Components referenceComponents(double h, double e2, double cosPhi, double sinPhi
   return {gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w};
 }
 
-double referenceClose(double h, double phi, double lambda, const DataCache& cache, double e2,
+double referenceClose(double h, double phi, double lambda, const DataCache& cache, double bigE2,
                       double gm, double outputScale) {
   const double s = std::sin(phi);
-  const Components k = referenceComponents(h, e2, std::cos(phi), s, s * s, std::cos(lambda),
+  const Components k = referenceComponents(h, bigE2, std::cos(phi), s, s * s, std::cos(lambda),
                                            std::sin(lambda), gm, cache);
   return std::sqrt(k.gammaU * k.gammaU + k.gammaBeta * k.gammaBeta) * outputScale;
 }
 
-double referenceExact(double h, double phi, double lambda, const DataCache& cache, double e2,
+double referenceExact(double h, double phi, double lambda, const DataCache& cache, double bigE2,
                       double gm, double outputScale) {
   const double s = std::sin(phi);
   const double c = std::cos(phi);
@@ -143,7 +143,7 @@ double referenceExact(double h, double phi, double lambda, const DataCache& cach
   const double cDelta = std::cos(delta);
   const double sDelta = std::sin(delta);
   const Components k =
-      referenceComponents(h, e2, c, s, s * s, std::cos(lambda), std::sin(lambda), gm, cache);
+      referenceComponents(h, bigE2, c, s, s * s, std::cos(lambda), std::sin(lambda), gm, cache);
   const double r = std::sqrt(k.bigU);
   const double bigA =
       (k.cosBeta * k.u * cPsi) / (r * k.w) + (1.0 / k.w) * k.sinBeta * sPsi;
@@ -250,9 +250,9 @@ struct Context {
   Wgs84Constants constants;
   DataCache cache;
   double outputScale;
-  double e2;
+  double bigE2;
   double gm;
-  GravityCallConstants staged;
+  GravityCallConstants callConstants;
 };
 
 using PerElement = double (*)(const Context&, double h, double phi, double lambda);
@@ -278,19 +278,19 @@ const MethodCase kMethods[] = {
      11},
     {"Close", GravityMethod::CloseApproximation,
      [](const Context& c, double h, double phi, double lambda) {
-       return referenceClose(h, phi, lambda, c.cache, c.e2, c.gm, c.outputScale);
+       return referenceClose(h, phi, lambda, c.cache, c.bigE2, c.gm, c.outputScale);
      },
      [](const Context& c, double h, double phi, double lambda) {
-       return ellipsofield::closeApproximationGravity(h, phi, lambda, c.cache, c.e2, c.gm,
+       return ellipsofield::closeApproximationGravity(h, phi, lambda, c.cache, c.bigE2, c.gm,
                                                       c.outputScale);
      },
      12},
     {"Exact", GravityMethod::Exact,
      [](const Context& c, double h, double phi, double lambda) {
-       return referenceExact(h, phi, lambda, c.cache, c.e2, c.gm, c.outputScale);
+       return referenceExact(h, phi, lambda, c.cache, c.bigE2, c.gm, c.outputScale);
      },
      [](const Context& c, double h, double phi, double lambda) {
-       return ellipsofield::exactGravity(h, phi, lambda, c.cache, c.e2, c.gm, c.outputScale);
+       return ellipsofield::exactGravity(h, phi, lambda, c.cache, c.bigE2, c.gm, c.outputScale);
      },
      13},
 };
@@ -329,8 +329,8 @@ void runKernel(const MethodCase& method, const KernelConfiguration& configuratio
                const GravityCallConstants& k, int n, const double* h, const double* phi,
                const double* lambda, double* out, const ellipsofield::PerElementHook& hook = {}) {
   ellipsofield::groupKernel(*configuration.table, method.method)(
-      k, n, h, phi, lambda, out, configuration.grouped ? CallOrder::ByMagnitude : CallOrder::ElementOrder,
-      hook);
+      k, n, h, phi, lambda, out,
+      configuration.grouped ? CallOrder::ByMagnitude : CallOrder::ElementOrder, hook);
 }
 
 // method, units, noAtmosphere, date, noCentrifugal, calls grouped by magnitude, fast path
@@ -343,7 +343,7 @@ std::string paramName(const ::testing::TestParamInfo<Param>& info) {
          (grouped ? "Grouped" : "") + tableName(table);
 }
 
-class StagedKernelsTest : public ::testing::TestWithParam<Param> {
+class GroupKernelsTest : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override {
     const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped, table] = GetParam();
@@ -360,9 +360,10 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
     c.cache.noCentrifugal = noCentrifugal;
     c.cache.constants = &c.constants;
     c.outputScale = units == 1 ? 1.0 : kFeetPerMetre;
-    c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
+    c.bigE2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
     c.gm = noAtmosphere == 0 ? c.constants.gm : c.constants.gmNoAtmosphere;
-    c.staged = ellipsofield::prepareGravityCallConstants(c.cache, c.e2, c.gm, c.outputScale);
+    c.callConstants =
+        ellipsofield::prepareGravityCallConstants(c.cache, c.bigE2, c.gm, c.outputScale);
     configuration_ = {grouped, table};
   }
 
@@ -379,7 +380,7 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
           std::min<std::size_t>(static_cast<std::size_t>(length(rng)), in.h.size() - start));
       double out[kGroupLength];
       std::fill(out, out + kGroupLength, untouched);
-      runKernel(method, configuration_, context_.staged, n, &in.h[start], &in.phi[start],
+      runKernel(method, configuration_, context_.callConstants, n, &in.h[start], &in.phi[start],
                 &in.lambda[start], out);
       for (int i = 0; i < n; ++i) {
         const std::size_t e = start + static_cast<std::size_t>(i);
@@ -399,7 +400,7 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
   KernelConfiguration configuration_{};
 };
 
-TEST_P(StagedKernelsTest, MatchesTranscription) {
+TEST_P(GroupKernelsTest, MatchesTranscription) {
   const MethodCase& method = std::get<0>(GetParam());
   expectBitIdentical("transcription", makeInputs(kElementsPerSetting, method.seed),
                      method.transcription);
@@ -407,12 +408,12 @@ TEST_P(StagedKernelsTest, MatchesTranscription) {
 
 // The kernels stand in for the per-element functions of the models, so they must agree with them
 // as well as with the transcription.
-TEST_P(StagedKernelsTest, MatchesModelFunction) {
+TEST_P(GroupKernelsTest, MatchesModelFunction) {
   const MethodCase& method = std::get<0>(GetParam());
   expectBitIdentical("model", makeInputs(kElementsPerSetting, method.seed + 100), method.model);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSettings, StagedKernelsTest,
+INSTANTIATE_TEST_SUITE_P(AllSettings, GroupKernelsTest,
                          ::testing::Combine(::testing::ValuesIn(kMethods),
                                             ::testing::Values(1, 2), ::testing::Values(0, 1),
                                             ::testing::ValuesIn(kDates),
@@ -426,10 +427,10 @@ const double kAnglesOfEveryMagnitude[] = {kNaN,   0.3,   kInf,   -kInf, -1.2, 0.
                                           1.5,   1e300, -1e300, 2.0,   -2.0, 4.0,  -4.0,
                                           -0.7,  1e-300, 3.0,   -3.1,  kNaN, 7.5,  -1e10};
 
-// Every element of a block mixing those angles, at short, odd and full block lengths and with
+// Every element of a group mixing those angles, at short, odd and full group lengths and with
 // each angle at each place in turn, has the bits of its own per-element result: each element is
 // computed once, in its own slot, whatever order the kernel makes its calls in.
-TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
+TEST(GroupKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
   struct LengthCase {
     const char* label;
     int n;
@@ -441,9 +442,10 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
   c.constants = kStored;
   c.cache.constants = &c.constants;
   c.outputScale = 1.0;
-  c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
+  c.bigE2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
   c.gm = c.constants.gm;
-  c.staged = ellipsofield::prepareGravityCallConstants(c.cache, c.e2, c.gm, c.outputScale);
+  c.callConstants =
+      ellipsofield::prepareGravityCallConstants(c.cache, c.bigE2, c.gm, c.outputScale);
   const double untouched = -12345.0;
 
   for (const KernelConfiguration& configuration : kernelConfigurations()) {
@@ -460,7 +462,7 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
           }
           double out[kGroupLength];
           std::fill(out, out + kGroupLength, untouched);
-          runKernel(method, configuration, c.staged, length.n, h.data(), phi.data(),
+          runKernel(method, configuration, c.callConstants, length.n, h.data(), phi.data(),
                     lambda.data(), out);
           for (int i = 0; i < length.n; ++i) {
             const double expected = method.transcription(c, h[i], phi[i], lambda[i]);
@@ -478,13 +480,13 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
 
 // The contract the outputs callback leans on: a batch of none writes nothing, and the result may
 // be written over one of the inputs.
-TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
+TEST(GroupKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
   Wgs84Constants constants = kStored;
   DataCache cache{};
   cache.constants = &constants;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
   const GravityCallConstants k =
-      ellipsofield::prepareGravityCallConstants(cache, e2, constants.gm, 1.0);
+      ellipsofield::prepareGravityCallConstants(cache, bigE2, constants.gm, 1.0);
   const int n = kGroupLength - 1;
   const Inputs in = makeInputs(static_cast<std::size_t>(n), 21);
 
@@ -518,13 +520,13 @@ TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
 // The per-element hook stands for a host read the outputs callback owes every element: each
 // kernel must call it exactly once per element, for every group length and either call order,
 // and give the same results as without it.
-TEST(StagedKernelsContract, HookIsCalledOncePerElement) {
+TEST(GroupKernelsContract, HookIsCalledOncePerElement) {
   Wgs84Constants constants = kStored;
   DataCache cache{};
   cache.constants = &constants;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
   const GravityCallConstants k =
-      ellipsofield::prepareGravityCallConstants(cache, e2, constants.gm, 1.0);
+      ellipsofield::prepareGravityCallConstants(cache, bigE2, constants.gm, 1.0);
   const Inputs in = makeInputs(kGroupLength, 22);
   int runs = 0;
   const ellipsofield::PerElementHook counting{

@@ -1,5 +1,5 @@
-// BM_Staged/<method>/<width>: the fast path's group kernels over a whole signal, in groups of
-// kGroupLength, with the per-call constants formed once per pass as the outputs callback forms
+// BM_GroupKernels/<method>/<width>: the fast path's group kernels over a whole signal, in groups
+// of kGroupLength, with the per-call constants formed once per pass as the outputs callback forms
 // them, calls grouped by magnitude where the callback would group them.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@
 namespace ellipsofield::bench {
 namespace {
 
-void runStaged(benchmark::State& state, GravityMethod method) {
+void runGroupKernels(benchmark::State& state, GravityMethod method) {
   Model model;
   makeModel(model);
   const Points points = makePoints(static_cast<std::size_t>(state.range(0)));
@@ -22,7 +22,7 @@ void runStaged(benchmark::State& state, GravityMethod method) {
   std::vector<double> out(points.h.size());
   for (auto _ : state) {
     const GravityCallConstants k =
-        prepareGravityCallConstants(model.cache, model.e2, model.gm, model.outputScale);
+        prepareGravityCallConstants(model.cache, model.bigE2, model.gm, model.outputScale);
     for (int start = 0; start < width; start += kGroupLength) {
       const int n = std::min(kGroupLength, width - start);
       kernel(k, n, &points.h[start], &points.phi[start], &points.lambda[start], &out[start], order,
@@ -34,15 +34,28 @@ void runStaged(benchmark::State& state, GravityMethod method) {
   state.SetItemsProcessed(state.iterations() * width);
 }
 
-void BM_StagedTaylor(benchmark::State& state) { runStaged(state, GravityMethod::TaylorSeries); }
-void BM_StagedClose(benchmark::State& state) {
-  runStaged(state, GravityMethod::CloseApproximation);
+void BM_GroupKernelsTaylor(benchmark::State& state) {
+  runGroupKernels(state, GravityMethod::TaylorSeries);
 }
-void BM_StagedExact(benchmark::State& state) { runStaged(state, GravityMethod::Exact); }
+void BM_GroupKernelsClose(benchmark::State& state) {
+  runGroupKernels(state, GravityMethod::CloseApproximation);
+}
+void BM_GroupKernelsExact(benchmark::State& state) {
+  runGroupKernels(state, GravityMethod::Exact);
+}
 
-BENCHMARK(BM_StagedTaylor)->Name("BM_Staged/taylor")->Arg(kNarrowWidth)->Arg(kWideWidth);
-BENCHMARK(BM_StagedClose)->Name("BM_Staged/close")->Arg(kNarrowWidth)->Arg(kWideWidth);
-BENCHMARK(BM_StagedExact)->Name("BM_Staged/exact")->Arg(kNarrowWidth)->Arg(kWideWidth);
+BENCHMARK(BM_GroupKernelsTaylor)
+    ->Name("BM_GroupKernels/taylor")
+    ->Arg(kNarrowWidth)
+    ->Arg(kWideWidth);
+BENCHMARK(BM_GroupKernelsClose)
+    ->Name("BM_GroupKernels/close")
+    ->Arg(kNarrowWidth)
+    ->Arg(kWideWidth);
+BENCHMARK(BM_GroupKernelsExact)
+    ->Name("BM_GroupKernels/exact")
+    ->Arg(kNarrowWidth)
+    ->Arg(kWideWidth);
 
 }  // namespace
 }  // namespace ellipsofield::bench
