@@ -8,7 +8,7 @@
 #include "block/parameter_rules.h"
 #include "models/angle_wraps.h"
 #include "models/degrees.h"
-#include "models/staged_gravity.h"
+#include "models/fast_path.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
@@ -39,38 +39,27 @@ void checkSettings(const Settings& settings) {
   }
 }
 
-// One chunk of elements through the block's ACTION None sequence: converted to metres and
+// One group of elements through the block's ACTION None sequence: converted to metres and
 // radians, the latitude wrapped, the longitude turned across the pole after a latitude wrap and
-// wrapped when it was received beyond ±180°; then the staged kernel of the method.
-void evaluateChunk(const BlockData& data, const GravityCallConstants& constants,
+// wrapped when it was received beyond ±180°; then the fast path's group kernel of the method.
+void evaluateGroup(const BlockData& data, GroupKernel kernel, CallOrder order,
                    const double* height, const double* latitude, const double* longitude,
                    double* gravity, int count) {
-  alignas(16) double h[kStageLength];
-  alignas(16) double phi[kStageLength];
-  alignas(16) double lambda[kStageLength];
-  const auto method = static_cast<GravityMethod>(data.cache.method);
+  GroupInputs group;
+  const bool readsLongitude = longitude != nullptr;
   for (int j = 0; j < count; ++j) {
-    h[j] = data.heightScale * height[j];
-    phi[j] = latitude[j] * kRadiansPerDegree;
-    const bool latitudeWrapped = latitudeNeedsWrap(phi[j]);
-    if (latitudeWrapped) phi[j] = wrappedLatitude(phi[j]);
-    if (method == GravityMethod::TaylorSeries) continue;
-    lambda[j] = longitude[j] * kRadiansPerDegree;
-    const bool longitudeWrapped = longitudeNeedsWrap(lambda[j]);
-    if (latitudeWrapped) lambda[j] = longitudeAcrossPole(lambda[j]);
-    if (longitudeWrapped) lambda[j] = wrappedLongitude(lambda[j]);
+    group.h[j] = data.heightScale * height[j];
+    group.phi[j] = latitude[j] * kRadiansPerDegree;
+    const bool latitudeWrapped = latitudeNeedsWrap(group.phi[j]);
+    if (latitudeWrapped) group.phi[j] = wrappedLatitude(group.phi[j]);
+    if (!readsLongitude) continue;
+    group.lambda[j] = longitude[j] * kRadiansPerDegree;
+    const bool longitudeWrapped = longitudeNeedsWrap(group.lambda[j]);
+    if (latitudeWrapped) group.lambda[j] = longitudeAcrossPole(group.lambda[j]);
+    if (longitudeWrapped) group.lambda[j] = wrappedLongitude(group.lambda[j]);
   }
-  switch (method) {
-    case GravityMethod::TaylorSeries:
-      stagedTaylorSeriesGravity(constants, count, h, phi, gravity);
-      return;
-    case GravityMethod::CloseApproximation:
-      stagedCloseApproximationGravity(constants, count, h, phi, lambda, gravity);
-      return;
-    case GravityMethod::Exact:
-      stagedExactGravity(constants, count, h, phi, lambda, gravity);
-      return;
-  }
+  kernel(data.constants, count, group.h, group.phi, readsLongitude ? group.lambda : nullptr,
+         gravity, order, PerElementHook{});
 }
 
 }  // namespace
@@ -99,17 +88,17 @@ void evaluateNormalGravity(const NormalGravityKernel& kernel, const double* heig
                            const double* latitudeDegrees, const double* longitudeDegrees,
                            double* gravity, std::size_t count) {
   const BlockData& data = kernel.data;
-  // Grouping the library calls by angle magnitude pays from the same widths as in the block;
-  // the results are the same either way.
-  GravityCallConstants constants = data.constants;
-  const bool taylor = data.cache.method == static_cast<std::int32_t>(GravityMethod::TaylorSeries);
-  constants.groupCallsByMagnitude =
-      count >=
-      static_cast<std::size_t>(taylor ? kTaylorGroupedCallsFromWidth : kGroupedCallsFromWidth);
-  for (std::size_t base = 0; base < count; base += kStageLength) {
-    const int n = static_cast<int>(std::min<std::size_t>(kStageLength, count - base));
-    evaluateChunk(data, constants, height + base, latitudeDegrees + base,
-                  taylor ? nullptr : longitudeDegrees + base, gravity + base, n);
+  const auto method = static_cast<GravityMethod>(data.cache.method);
+  const GroupKernel groupKernelOfMethod = groupKernel(*data.fastPath, method);
+  // The call order the block takes for an outputs call of this width; the results are the same
+  // either way.
+  const CallOrder order =
+      callOrderForWidth(method, static_cast<std::int64_t>(std::min<std::size_t>(count, INT64_MAX)));
+  const bool readsLongitude = method != GravityMethod::TaylorSeries;
+  for (std::size_t base = 0; base < count; base += kGroupLength) {
+    const int n = static_cast<int>(std::min<std::size_t>(kGroupLength, count - base));
+    evaluateGroup(data, groupKernelOfMethod, order, height + base, latitudeDegrees + base,
+                  readsLongitude ? longitudeDegrees + base : nullptr, gravity + base, n);
   }
 }
 

@@ -164,7 +164,7 @@ TEST_F(NormalGravityArrays, TaylorSeriesNeedsNoLongitude) {
   EXPECT_THROW(taylor(h, lat, wrongLength, out), std::invalid_argument);
 }
 
-// The result may overwrite any one input, over more elements than one stage holds.
+// The result may overwrite any one input, over more elements than one group holds.
 TEST_F(NormalGravityArrays, ResultMayReplaceAnInput) {
   const NormalGravity close{[] {
     Settings s;
