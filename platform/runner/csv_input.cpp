@@ -40,19 +40,17 @@ std::vector<std::string> headerHints(const CsvRecord& header, const char* missin
                       (separator == '\t' ? "tabs" : separator == ' ' ? "blanks"
                                                                      : std::string("'") +
                                                                            separator + "'") +
-                      "; fields must be separated by commas");
+                      ": fields are separated by commas");
       break;
     }
   }
-  if (first.substr(0, 2) == "\xFF\xFE" || first.substr(0, 2) == "\xFE\xFF") {
-    hints.push_back("hint: the file starts with a UTF-16 byte order mark; save it as UTF-8");
-  } else if (first.substr(0, 3) == "\xEF\xBB\xBF") {
+  if (first.substr(0, 3) == "\xEF\xBB\xBF") {
     hints.push_back("hint: the first name starts with a second UTF-8 byte order mark");
   }
   for (const std::string_view field : header.fields) {
     if (equalIgnoringCase(trimmed(field), missing)) {
       hints.push_back("hint: column " + quotedForMessage(trimmed(field)) +
-                      " differs in case; the names are h, lat and lon, in lower case");
+                      " differs in case: the names are h, lat and lon, in lower case");
     }
   }
   return hints;

@@ -70,7 +70,12 @@ void CsvRecordReader::skipBlanks() {
 }
 
 // A byte order mark is how some editors begin a UTF-8 file; it is no part of the header.
+// One of UTF-16 would have every other byte NUL: it is named instead.
 void CsvRecordReader::skipByteOrderMark() {
+  if ((peek() == 0xFF || peek() == 0xFE) && end_ - pos_ >= 2 &&
+      static_cast<unsigned char>(pos_[1]) == (0xFF ^ 0xFE ^ static_cast<unsigned char>(*pos_))) {
+    fail(1, "the file starts with a UTF-16 byte order mark (save it as UTF-8)");
+  }
   for (std::size_t k = 0; k < 3; ++k) {
     if (peek() != static_cast<unsigned char>(kByteOrderMark[k])) {
       text_.append(kByteOrderMark, k);  // a cut mark is text of the first field

@@ -35,7 +35,10 @@ void removeTemporaryOnSignals(const std::string& path) {
   if (path.size() > PATH_MAX) return;
   std::memcpy(gTemporaryPath, path.c_str(), path.size() + 1);
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    std::signal(signalNumber, removeTemporaryAndDie);
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    if (std::signal(signalNumber, removeTemporaryAndDie) == SIG_IGN) {
+      std::signal(signalNumber, SIG_IGN);
+    }
   }
 }
 
@@ -151,7 +154,7 @@ void refuseOutputOverInput(const std::optional<std::string>& inputPath,
                                                              : "--output " + outputPath;
     throw SetupError(what + " is the input file " +
                      (*inputPath == "-" ? std::string("(standard input)") : *inputPath) +
-                     " itself; write the results to another file");
+                     " itself (write the results to another file)");
   }
 }
 
