@@ -91,9 +91,11 @@ CsvRecordReader::Stop CsvRecordReader::readUnquoted(std::size_t field) {
     while (p < end_ && !kUnquotedStops[static_cast<unsigned char>(*p)]) ++p;
     text_.append(pos_, p);
     pos_ = p;
-    switch (peek()) {
-      case kEnd:
-        return Stop::End;
+    if (pos_ == end_) {
+      if (refill()) continue;
+      return Stop::End;
+    }
+    switch (*pos_) {
       case ',':
         ++pos_;
         return Stop::Comma;
@@ -125,10 +127,12 @@ CsvRecordReader::Stop CsvRecordReader::readQuoted(std::size_t field) {
     while (p < end_ && !kQuotedStops[static_cast<unsigned char>(*p)]) ++p;
     text_.append(pos_, p);
     pos_ = p;
-    const int c = peek();
-    if (c == kEnd) fail(openedOn, "the quote opening " + fieldLabel(field) + " is never closed");
+    if (pos_ == end_) {
+      if (refill()) continue;
+      fail(openedOn, "the quote opening " + fieldLabel(field) + " is never closed");
+    }
+    const char c = *pos_++;
     if (c == '\0') fail(line_, "a NUL byte in " + fieldLabel(field));
-    ++pos_;
     if (c == '\n') {
       ++line_;
       text_ += '\n';
