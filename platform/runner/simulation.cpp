@@ -1,6 +1,7 @@
 #include "platform/runner/simulation.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>

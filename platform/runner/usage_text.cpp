@@ -19,9 +19,10 @@ lines starting with # are skipped. Numbers are read as strtod reads them
 (decimal, exponent, hex float, nan, inf).
 
 The output is CSV: step,element,h,lat,lon, then the input's other columns as
-they were, then gravity (m/s2, or ft/s2 with --units english); no lon for the
-Taylor series. Steps and elements are numbered from 0. Numbers are written as
-the shortest text that reads back to the same double.
+they were, then gravity (m/s2, or ft/s2 with --units english). The Taylor
+series reads no lon: an input lon column passes through as text. Steps and
+elements are numbered from 0. Numbers are written as the shortest text that
+reads back to the same double.
 
 Options:
   --width N          rows per step (default 1); the last step may be shorter
