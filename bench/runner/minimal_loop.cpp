@@ -1,8 +1,9 @@
-// ellipsofield-minimal-loop MODULE_DIR INPUT OUTPUT: the least a runner must do with a table of h,lat,lon
-// rows and nothing else, the yardstick of ellipsofield-sim's speed. It reads the rows with
-// std::from_chars, steps the same block module through the same stand-in host 1000 rows at a
-// time with the exact method, and writes step,element,h,lat,lon,gravity with std::to_chars.
-// No quoting, no checks beyond a failed read, no other columns, no temporary file.
+// ellipsofield-minimal-loop MODULE_DIR INPUT OUTPUT: the least a runner must do with a table
+// of h,lat,lon rows and nothing else, the yardstick of ellipsofield-sim's speed. It reads the
+// rows with std::from_chars, steps the same block module through the same stand-in host 1000
+// rows at a time with the exact method, and writes step,element,h,lat,lon,gravity with
+// std::to_chars. No quoting, no checks beyond a failed read, no other columns, no temporary
+// file.
 #include <charconv>
 #include <cstdio>
 #include <cstring>

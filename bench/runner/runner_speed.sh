@@ -2,7 +2,8 @@
 # runner_speed.sh BUILD_DIR [ROWS [RUNS]]: times ellipsofield-sim against the minimal loop
 # (ellipsofield-minimal-loop) on one table of ROWS h,lat,lon rows (default 1000000), exact
 # method, --width 1000, file to file, RUNS times each (default 5), alternating, on core 13.
-# Prints every time, the medians and their ratio; checks both wrote the same bytes.
+# Prints every time, the minima and the medians with their ratios; checks both wrote the same
+# bytes. RUNNER_SPEED_CORE names another core.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 rows=${2:-1000000}
@@ -28,6 +29,7 @@ seconds() {  # COMMAND...: the wall time of one run, in seconds
   end=$(date +%s.%N)
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }' 
 }
+minimum() { sort -g | head -n 1; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 sim=() loop=()
@@ -37,10 +39,14 @@ for ((i = 0; i < runs; i++)); do
 done
 cmp -s "$work/loop.csv" "$work/sim.csv" || { echo "the two outputs differ" >&2; exit 1; }
 
+loopMinimum=$(printf '%s\n' "${loop[@]}" | minimum)
+simMinimum=$(printf '%s\n' "${sim[@]}" | minimum)
 loopMedian=$(printf '%s\n' "${loop[@]}" | median)
 simMedian=$(printf '%s\n' "${sim[@]}" | median)
 echo "rows: $rows, runs: $runs each, core $core"
 echo "minimal loop (s):     ${loop[*]}"
 echo "ellipsofield-sim (s): ${sim[*]}"
+printf 'minima: minimal loop %.3f s, ellipsofield-sim %.3f s, ratio %.2f\n' \
+  "$loopMinimum" "$simMinimum" "$(awk -v a="$simMinimum" -v b="$loopMinimum" 'BEGIN { print a / b }')"
 printf 'medians: minimal loop %.3f s, ellipsofield-sim %.3f s, ratio %.2f\n' \
   "$loopMedian" "$simMedian" "$(awk -v a="$simMedian" -v b="$loopMedian" 'BEGIN { print a / b }')"

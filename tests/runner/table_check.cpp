@@ -54,9 +54,10 @@ bool sameDouble(const std::string& a, const std::string& b) {
   const double x = std::strtod(a.c_str(), &endA);
   const double y = std::strtod(b.c_str(), &endB);
   if (*endA != '\0' || *endB != '\0' || a.empty() || b.empty()) return false;
-  if (std::isnan(x) || std::isnan(y)) {
-    return std::isnan(x) && std::isnan(y) && std::signbit(x) == std::signbit(y);
-  }
+  // A NaN's sign is not the computation's: with a NaN and an infinite input the result takes
+  // the sign of whichever NaN operand the compiler happens to put first, which differs between
+  // an optimised and an instrumented build. Any NaN matches any NaN.
+  if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && std::isnan(y);
   return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
