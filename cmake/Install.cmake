@@ -13,5 +13,5 @@ install(TARGETS ellipsofield-sim
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runner)
 install(TARGETS standin_host
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runner)
-install(FILES platform/runner/ellipsofield-sim.1
+install(FILES ${PROJECT_BINARY_DIR}/man/ellipsofield-sim.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runner)

@@ -96,9 +96,10 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
     try {
       std::rethrow_exception(inputError);
     } catch (const SetupError& error) {
-      throw SetupError(std::string(error.what()) + "\n" +
-                       std::to_string(writer.rowsWritten()) +
-                       " rows were written to standard output before it");
+      const std::size_t written = writer.rowsWritten();
+      throw SetupError(std::string(error.what()) + "\n" + std::to_string(written) +
+                       (written == 1 ? " row was" : " rows were") +
+                       " written to standard output before it");
     }
   }
   if (report.failed) {

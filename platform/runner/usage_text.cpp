@@ -2,7 +2,7 @@
 
 namespace standin::runner {
 
-// Kept within 80 columns; the man page ellipsofield-sim.1 says the same.
+// Kept within 80 columns; the man page (ellipsofield-sim.1.in) says the same.
 const char* usageText() {
   return R"(Usage: ellipsofield-sim [OPTIONS] [INPUT]
 

@@ -46,7 +46,7 @@ function(check_module module)
   endif()
 endfunction()
 
-# check_man_page(PREFIX): the runner's man page is installed under PREFIX as written (MAN_PAGE).
+# check_man_page(PREFIX): the runner's man page is installed under PREFIX as written (MAN_PAGE, the build tree's).
 function(check_man_page prefix)
   set(page ${prefix}/${MANDIR}/man1/ellipsofield-sim.1)
   if(NOT EXISTS ${page})

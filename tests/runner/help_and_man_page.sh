@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# help_and_man_page.sh RUNNER MAN_PAGE: --help stays within 80 columns and names every option
-# the runner reads; the man page names every one of them too.
+# help_and_man_page.sh RUNNER MAN_PAGE VERSION: --help stays within 80 columns and names every
+# option the runner reads; the man page names every one of them too, gives the same examples
+# and carries the version the runner reports.
 set -u
 runner=$1
 page=$2
+version=$3
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 
@@ -12,6 +14,15 @@ wide=$(printf '%s\n' "$help" | awk 'length($0) > 80')
 [ -z "$wide" ] || fail "lines over 80 columns: $wide"
 examples=$(printf '%s\n' "$help" | sed -n '/^Examples:/,/^$/p' | grep -c 'ellipsofield-sim ')
 [ "$examples" -ge 3 ] || fail "$examples examples, expected three or more"
+
+helpExamples=$(printf '%s\n' "$help" | sed -n '/^Examples:/,/^$/p' | sed -n 's/^  *//p')
+pageExamples=$(sed -n '/^\.SH EXAMPLES/,/^\.fi/p' "$page" | grep '^ellipsofield' | sed 's/\\-/-/g')
+[ "$helpExamples" = "$pageExamples" ] ||
+  fail "the man page's examples differ from --help's: $pageExamples"
+head -n 1 "$page" | grep -q "\"ellipsofield $version\"" ||
+  fail "the man page's title does not carry version $version: $(head -n 1 "$page")"
+"$runner" --version | grep -qx "ellipsofield-sim $version" ||
+  fail "--version does not report $version"
 
 options=(-h --help --version --width --method --units --no-atmosphere --precessing --date
          --no-centrifugal --action --param --block-path --no-block-path --module --sizes
