@@ -1,7 +1,8 @@
 # Builds the Debian package, extracts it with dpkg-deb -x into a temporary folder (nothing is
 # installed on the machine), and runs the runner it holds, which must behave as the build tree's.
 # Run as: cmake -DCPACK=... -DDPKG_DEB=... -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_RUNNER=...
-#   -DREADELF=... -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=... -DMODULE_CHECKED=ON|OFF
+#   -DREADELF=... -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=... -DMANDIR=... -DMAN_PAGE=...
+#   -DMODULE_CHECKED=ON|OFF
 #   -P debian_package_case.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/runner_comparison.cmake)
@@ -25,5 +26,6 @@ run_or_fail(${DPKG_DEB} -x ${packages} ${WORK_DIR}/root)
 if(MODULE_CHECKED)
   check_module(${WORK_DIR}/root/usr/${MODULEDIR}/ellipsofield.so)
 endif()
+check_man_page(${WORK_DIR}/root/usr)
 compare_with_build_tree(${WORK_DIR}/root/usr/${BINDIR}/ellipsofield-sim)
 file(REMOVE_RECURSE ${WORK_DIR})
