@@ -110,6 +110,12 @@ void BlockEngine::engineCall(std::int32_t flag) {
 
 RunReport BlockEngine::run(const std::vector<StepSignals>& steps,
                            const std::function<void(int, const std::vector<double>&)>& onStep) {
+  std::size_t next = 0;
+  return run([&]() { return next < steps.size() ? &steps[next++] : nullptr; }, onStep);
+}
+
+RunReport BlockEngine::run(const std::function<const StepSignals*()>& nextStep,
+                           const std::function<void(int, const std::vector<double>&)>& onStep) {
   RunReport report;
   block_.clearErrorStatus();
   // A failed callback's status, or the text of a call that ended through mexErrMsgTxt. The
@@ -136,8 +142,10 @@ RunReport BlockEngine::run(const std::vector<StepSignals>& steps,
                               : failedWith(block_.errorStatus());
   if (!stopped) stopped = callFailed(kSampleTimesFlag) || callFailed(kStartFlag);
   BlockInstance* S = block_.record();
-  for (std::size_t step = 0; !stopped && step < steps.size(); ++step) {
-    const StepSignals& signals = steps[step];
+  for (std::size_t step = 0; !stopped; ++step) {
+    const StepSignals* next = nextStep();
+    if (next == nullptr) break;
+    const StepSignals& signals = *next;
     if (signals.heights.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
       throw std::length_error("run: step wider than a port can say");
     }

@@ -79,6 +79,10 @@ class BlockEngine {
   // completed outputs call, `onStep(stepIndex, outputs)` sees the step's outputs.
   RunReport run(const std::vector<StepSignals>& steps,
                 const std::function<void(int, const std::vector<double>&)>& onStep = {});
+  // The same life over steps that come as they are made: `nextStep` gives the next step's
+  // signals, or null when there are no more; they stay valid until it is called again.
+  RunReport run(const std::function<const StepSignals*()>& nextStep,
+                const std::function<void(int, const std::vector<double>&)>& onStep = {});
 
  private:
   MexFunction entry_;

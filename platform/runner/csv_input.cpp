@@ -1,7 +1,10 @@
 #include "platform/runner/csv_input.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cctype>
 
+#include "platform/runner/csv_text.h"
+#include "platform/runner/message_text.h"
 #include "platform/runner/number_text.h"
 #include "platform/runner/runner_error.h"
 
@@ -13,135 +16,139 @@ constexpr int kLatitude = 1;
 constexpr int kLongitude = 2;
 const char* const kColumnNames[] = {"h", "lat", "lon"};
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// One line of the text, NUL-terminated in place, without its line break.
-struct Line {
-  char* begin;
-  char* end;
-  std::size_t number;
-};
-
-class LineCursor {
- public:
-  explicit LineCursor(std::string& text)
-      : next_(text.data()), limit_(text.data() + text.size()) {}
-
-  // The next line that is neither blank nor a comment.
-  bool nextDataLine(Line& line) {
-    while (next_ < limit_) {
-      char* begin = next_;
-      char* end = static_cast<char*>(std::memchr(begin, '\n', limit_ - begin));
-      if (end == nullptr) end = limit_;
-      next_ = end + 1;
-      ++number_;
-      if (end > begin && end[-1] == '\r') --end;
-      *end = '\0';
-      const char* first = begin;
-      while (isBlank(*first)) ++first;
-      if (*first == '\0' || *first == '#') continue;
-      line = {begin, end, number_};
-      return true;
-    }
-    return false;
-  }
-
- private:
-  char* next_;
-  char* limit_;
-  std::size_t number_ = 0;
-};
-
-std::string trimmedField(const char* begin, const char* end) {
-  while (begin < end && isBlank(*begin)) ++begin;
-  while (end > begin && isBlank(end[-1])) --end;
-  return std::string(begin, end);
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-class TableReader {
- public:
-  TableReader(const std::string& sourceName, bool needsLongitude)
-      : sourceName_(sourceName), columnsNeeded_(needsLongitude ? 3 : 2) {}
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
-  [[noreturn]] void fail(std::size_t line, const std::string& problem) const {
-    throw SetupError(sourceName_ + ":" + std::to_string(line) + ": " + problem);
-  }
-
-  void readHeader(const Line& line) {
-    int fieldIndex = 0;
-    for (char* field = line.begin;; ++fieldIndex) {
-      char* comma = static_cast<char*>(std::memchr(field, ',', line.end - field));
-      char* fieldEnd = comma == nullptr ? line.end : comma;
-      const std::string name = trimmedField(field, fieldEnd);
-      for (int c = 0; c < columnsNeeded_; ++c) {
-        if (name != kColumnNames[c]) continue;
-        if (fieldOfColumn_[c] >= 0) fail(line.number, "column '" + name + "' appears twice");
-        fieldOfColumn_[c] = fieldIndex;
-      }
-      if (comma == nullptr) break;
-      field = comma + 1;
-    }
-    for (int c = 0; c < columnsNeeded_; ++c) {
-      if (fieldOfColumn_[c] < 0) {
-        fail(line.number, std::string("the header has no column '") + kColumnNames[c] +
-                              (columnsNeeded_ == 3
-                                   ? "' (h, lat and lon are needed)"
-                                   : "' (h and lat are needed)"));
-      }
-      if (fieldOfColumn_[c] > lastNeededField_) lastNeededField_ = fieldOfColumn_[c];
+// Why a header may lack a column it seems to hold: the lines after the message.
+std::vector<std::string> headerHints(const CsvRecord& header, const char* missing) {
+  std::vector<std::string> hints;
+  const std::string_view first = header.fields.empty() ? std::string_view() : header.fields[0];
+  if (header.fields.size() == 1) {
+    for (const char separator : {';', '\t', '|', ' '}) {
+      if (trimmed(first).find(separator) == std::string_view::npos) continue;
+      hints.push_back(std::string("hint: the header is one field holding ") +
+                      (separator == '\t' ? "tabs" : separator == ' ' ? "blanks"
+                                                                     : std::string("'") +
+                                                                           separator + "'") +
+                      ": fields are separated by commas");
+      break;
     }
   }
-
-  void readRow(const Line& line, InputColumns& columns) {
-    char* fields[3] = {};
-    int fieldIndex = 0;
-    for (char* field = line.begin; fieldIndex <= lastNeededField_; ++fieldIndex) {
-      char* comma = static_cast<char*>(std::memchr(field, ',', line.end - field));
-      if (comma != nullptr) *comma = '\0';
-      for (int c = 0; c < columnsNeeded_; ++c) {
-        if (fieldOfColumn_[c] == fieldIndex) fields[c] = field;
-      }
-      if (comma == nullptr) break;
-      field = comma + 1;
-    }
-    double values[3] = {};
-    for (int c = 0; c < columnsNeeded_; ++c) {
-      if (fields[c] == nullptr) {
-        fail(line.number, std::string("the row has no field for column '") + kColumnNames[c] +
-                              "'");
-      }
-      if (!parseWholeNumber(fields[c], values[c])) {
-        fail(line.number, std::string("'") + fields[c] + "' in column '" + kColumnNames[c] +
-                              "' is not a number");
-      }
-    }
-    columns.heights.push_back(values[kHeight]);
-    columns.latitudes.push_back(values[kLatitude]);
-    if (columnsNeeded_ == 3) columns.longitudes.push_back(values[kLongitude]);
+  if (first.substr(0, 3) == "\xEF\xBB\xBF") {
+    hints.push_back("hint: the first name starts with a second UTF-8 byte order mark");
   }
-
- private:
-  const std::string& sourceName_;
-  int columnsNeeded_;
-  int fieldOfColumn_[3] = {-1, -1, -1};
-  int lastNeededField_ = 0;
-};
+  for (const std::string_view field : header.fields) {
+    if (equalIgnoringCase(trimmed(field), missing)) {
+      hints.push_back("hint: column " + quotedForMessage(trimmed(field)) +
+                      " differs in case: the names are h, lat and lon, in lower case");
+    }
+  }
+  return hints;
+}
 
 }  // namespace
 
-InputColumns parseTrajectory(std::string& text, const std::string& sourceName,
-                             bool needsLongitude) {
-  LineCursor cursor(text);
-  TableReader reader(sourceName, needsLongitude);
-  Line line{};
-  if (!cursor.nextDataLine(line)) {
-    throw SetupError(sourceName + ": no header line (it names the columns h, lat" +
+void StepRows::clear() {
+  signals.heights.clear();
+  signals.latitudes.clear();
+  signals.longitudes.clear();
+  lines.clear();
+  passThrough.clear();
+  passThroughEnds.clear();
+}
+
+TrajectoryReader::TrajectoryReader(CsvRecordReader& records, bool needsLongitude)
+    : records_(records), columnsNeeded_(needsLongitude ? 3 : 2) {
+  if (!records_.next(record_)) {
+    throw SetupError(records_.sourceName() + ": no header line (it names the columns h, lat" +
                      (needsLongitude ? ", lon)" : ")"));
   }
-  reader.readHeader(line);
-  InputColumns columns;
-  while (cursor.nextDataLine(line)) reader.readRow(line, columns);
-  return columns;
+  fieldCount_ = record_.fields.size();
+  passes_.assign(fieldCount_, true);
+  std::vector<std::string> names;
+  for (std::size_t field = 0; field < fieldCount_; ++field) {
+    const std::string_view name = trimmed(record_.fields[field]);
+    names.emplace_back(name);
+    for (int c = 0; c < columnsNeeded_; ++c) {
+      if (name != kColumnNames[c]) continue;
+      if (fieldOfColumn_[c] >= 0) {
+        records_.fail(record_.line, "column '" + std::string(name) + "' appears twice");
+      }
+      fieldOfColumn_[c] = static_cast<int>(field);
+      passes_[field] = false;
+    }
+    if (passes_[field]) {
+      passThroughHeader_ += ',';
+      appendCsvField(passThroughHeader_, record_.fields[field]);
+    }
+  }
+  for (int c = 0; c < columnsNeeded_; ++c) {
+    if (fieldOfColumn_[c] < 0) failMissingColumn(record_, c);
+  }
+  records_.setColumnNames(std::move(names));
+}
+
+void TrajectoryReader::failMissingColumn(const CsvRecord& header, int column) const {
+  std::string asRead;
+  for (std::size_t k = 0; k < header.fields.size(); ++k) {
+    if (k > 0) asRead += ',';
+    asRead += header.fields[k];
+  }
+  const std::string at = records_.sourceName() + ":" + std::to_string(header.line) + ": ";
+  std::string message = at + "the header has no column '" + kColumnNames[column] +
+                        (columnsNeeded_ == 3 ? "' (h, lat and lon are needed)"
+                                             : "' (h and lat are needed)");
+  message += "\n" + at + "the header reads " + quotedForMessage(asRead) + " (" +
+             std::to_string(header.fields.size()) +
+             (header.fields.size() == 1 ? " field)" : " fields)");
+  for (const std::string& hint : headerHints(header, kColumnNames[column])) {
+    message += "\n" + at + hint;
+  }
+  throw SetupError(message);
+}
+
+void TrajectoryReader::readRows(std::size_t count, StepRows& rows) {
+  rows.clear();
+  while (rows.size() < count && records_.next(record_)) readRow(rows);
+}
+
+void TrajectoryReader::readRow(StepRows& rows) {
+  const std::size_t fields = record_.fields.size();
+  if (fields < fieldCount_) {
+    records_.fail(record_.line, "the row has no field for " + records_.fieldLabel(fields));
+  }
+  if (fields > fieldCount_) {
+    records_.fail(record_.line, "the row has " + std::to_string(fields) +
+                                    " fields, the header " + std::to_string(fieldCount_));
+  }
+  double values[3] = {};
+  for (int c = 0; c < columnsNeeded_; ++c) {
+    const std::string_view text = record_.fields[static_cast<std::size_t>(fieldOfColumn_[c])];
+    if (!parseWholeNumber(text, values[c])) {
+      records_.fail(record_.line, quotedForMessage(text) + " in column '" + kColumnNames[c] +
+                                      "' is not a number");
+    }
+  }
+  rows.signals.heights.push_back(values[kHeight]);
+  rows.signals.latitudes.push_back(values[kLatitude]);
+  if (columnsNeeded_ == 3) rows.signals.longitudes.push_back(values[kLongitude]);
+  rows.lines.push_back(record_.line);
+  for (std::size_t field = 0; field < fields; ++field) {
+    if (!passes_[field]) continue;
+    rows.passThrough += ',';
+    appendCsvField(rows.passThrough, record_.fields[field]);
+  }
+  rows.passThroughEnds.push_back(rows.passThrough.size());
 }
 
 }  // namespace standin::runner

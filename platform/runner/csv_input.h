@@ -1,26 +1,55 @@
 // The trajectory table: a CSV whose header names the columns h, lat and, for a three-input
-// block, lon; every data row is one element.
+// block, lon; every data row is one element. Other columns pass through to the output.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "platform/block_engine.h"
+#include "platform/runner/csv_records.h"
+
 namespace standin::runner {
 
-struct InputColumns {
-  std::vector<double> heights;
-  std::vector<double> latitudes;
-  std::vector<double> longitudes;  // empty when the block takes no longitude
+// The rows of one step: the block's signals and, per row, its input line and the columns
+// the block does not read, already written as CSV (each field after a comma).
+struct StepRows {
+  StepSignals signals;
+  std::vector<std::size_t> lines;
+  std::string passThrough;
+  std::vector<std::size_t> passThroughEnds;  // where row k's fields end in passThrough
 
-  std::size_t size() const { return heights.size(); }
+  std::size_t size() const { return lines.size(); }
+  void clear();
 };
 
-// Reads the whole table from `text`, which it cuts up in place. Blank lines and lines whose
-// first non-blank character is `#` are skipped; the first other line is the header, whose
-// names may stand in any order, other columns being ignored. Fields are numbers as strtod
-// reads them, blanks around them allowed. Throws SetupError naming `sourceName`, the line
-// and the problem, for a missing header or column, a short row or a bad number.
-InputColumns parseTrajectory(std::string& text, const std::string& sourceName,
-                             bool needsLongitude);
+class TrajectoryReader {
+ public:
+  // Reads the header: names in any order, blanks around them allowed. Throws SetupError for
+  // a missing header, a needed column missing (showing the header as read and a hint) or
+  // named twice.
+  TrajectoryReader(CsvRecordReader& records, bool needsLongitude);
+
+  // The header of the columns that pass through, as CSV, each name after a comma.
+  const std::string& passThroughHeader() const { return passThroughHeader_; }
+  bool needsLongitude() const { return columnsNeeded_ == 3; }
+
+  // Replaces `rows` with the next rows, at most `count`; none at the end. Numbers are read
+  // as strtod reads them, blanks around them allowed. Throws SetupError naming FILE:LINE and
+  // the column for a row with another number of fields than the header or a bad number.
+  void readRows(std::size_t count, StepRows& rows);
+
+ private:
+  [[noreturn]] void failMissingColumn(const CsvRecord& header, int column) const;
+  void readRow(StepRows& rows);
+
+  CsvRecordReader& records_;
+  CsvRecord record_;
+  int columnsNeeded_;
+  int fieldOfColumn_[3] = {-1, -1, -1};
+  std::vector<bool> passes_;  // per field: true when the block does not read it
+  std::size_t fieldCount_ = 0;
+  std::string passThroughHeader_;
+};
 
 }  // namespace standin::runner

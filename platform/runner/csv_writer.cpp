@@ -2,31 +2,36 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
+
+#include "platform/runner/output_file.h"
 
 namespace standin::runner {
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+constexpr std::size_t kBufferBytes = std::size_t{1} << 18;
 // Two indices of 20 digits, four numbers of at most 24 characters, commas and a newline.
-constexpr std::size_t kLongestRow = 2 * 20 + 4 * 24 + 6;
+constexpr std::size_t kLongestNumbers = 2 * 20 + 4 * 24 + 6;
 
 }  // namespace
 
-CsvWriter::CsvWriter(std::FILE* stream, bool withLongitude)
-    : stream_(stream), withLongitude_(withLongitude), buffer_(kBufferBytes) {}
+CsvWriter::CsvWriter(int fd, std::string name, bool withLongitude,
+                     std::string passThroughHeader)
+    : fd_(fd),
+      name_(std::move(name)),
+      withLongitude_(withLongitude),
+      passThroughHeader_(std::move(passThroughHeader)),
+      buffer_(kBufferBytes) {}
 
 void CsvWriter::header() {
-  const char* text =
-      withLongitude_ ? "step,element,h,lat,lon,gravity\n" : "step,element,h,lat,gravity\n";
-  const std::size_t length = std::strlen(text);
-  makeRoom(length);
-  std::memcpy(buffer_.data() + used_, text, length);
-  used_ += length;
+  put(std::string_view(withLongitude_ ? "step,element,h,lat,lon" : "step,element,h,lat"));
+  put(passThroughHeader_);
+  put(std::string_view(",gravity\n"));
 }
 
 void CsvWriter::row(std::size_t step, std::size_t element, double height, double latitude,
-                    double longitude, double gravity) {
-  makeRoom(kLongestRow);
+                    double longitude, std::string_view passThrough, double gravity) {
+  makeRoom(kLongestNumbers);
   put(step);
   put(',');
   put(element);
@@ -34,32 +39,43 @@ void CsvWriter::row(std::size_t step, std::size_t element, double height, double
   put(height);
   put(',');
   put(latitude);
-  put(',');
   if (withLongitude_) {
-    put(longitude);
     put(',');
+    put(longitude);
   }
+  if (!passThrough.empty()) put(passThrough);
+  makeRoom(26);
+  put(',');
   put(gravity);
   put('\n');
+  ++rows_;
 }
 
 void CsvWriter::flush() {
-  std::fwrite(buffer_.data(), 1, used_, stream_);
-  used_ = 0;
+  const std::size_t count = std::exchange(used_, 0);
+  writeAll(fd_, name_, std::string_view(buffer_.data(), count));
 }
 
 void CsvWriter::makeRoom(std::size_t bytes) {
   if (buffer_.size() - used_ < bytes) flush();
 }
 
-// std::to_chars with general format and a precision writes what printf's %.17g writes, without
-// printf's per-call cost.
+// A text longer than the buffer goes through it in pieces.
+void CsvWriter::put(std::string_view text) {
+  while (!text.empty()) {
+    makeRoom(1);
+    const std::size_t piece = std::min(text.size(), buffer_.size() - used_);
+    std::memcpy(buffer_.data() + used_, text.data(), piece);
+    used_ += piece;
+    text.remove_prefix(piece);
+  }
+}
+
+// std::to_chars without a precision writes the shortest text that reads back to `value`.
 void CsvWriter::put(double value) {
   char* first = buffer_.data() + used_;
   used_ = static_cast<std::size_t>(
-      std::to_chars(first, buffer_.data() + buffer_.size(), value, std::chars_format::general, 17)
-          .ptr -
-      buffer_.data());
+      std::to_chars(first, buffer_.data() + buffer_.size(), value).ptr - buffer_.data());
 }
 
 void CsvWriter::put(std::size_t value) {

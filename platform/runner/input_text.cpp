@@ -1,48 +1,61 @@
 #include "platform/runner/input_text.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <utility>
 
 #include "platform/runner/runner_error.h"
 
 namespace standin::runner {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string readStream(std::FILE* stream, const std::string& sourceName) {
-  std::string text;
-  // A regular file's size is known: one allocation instead of copies as the text grows.
-  struct stat status {};
-  if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode)) {
-    text.reserve(static_cast<std::size_t>(status.st_size));
-  }
-  char chunk[1 << 16];
+std::size_t defaultTrajectoryRows() {
+  CsvRecordReader records(std::string_view(defaultTrajectory()), "default trajectory");
+  CsvRecord record;
   std::size_t count = 0;
-  while ((count = std::fread(chunk, 1, sizeof chunk, stream)) > 0) text.append(chunk, count);
-  if (std::ferror(stream)) {
-    throw SetupError("cannot read " + sourceName + ": " + std::strerror(errno));
-  }
-  return text;
+  while (records.next(record)) ++count;
+  return count - 1;  // the header
 }
 
 }  // namespace
 
-std::string inputSourceName(const std::string& path) {
-  return path == "-" ? std::string("standard input") : path;
+TrajectorySource::TrajectorySource(TrajectorySource&& other) noexcept
+    : records(std::move(other.records)), bytes(other.bytes), fd(std::exchange(other.fd, -1)) {}
+
+TrajectorySource::~TrajectorySource() {
+  if (fd >= 0) ::close(fd);
 }
 
-std::string readInputText(const std::string& path) {
-  if (path == "-") return readStream(stdin, inputSourceName(path));
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw SetupError("cannot read " + path + ": " + std::strerror(errno));
-  return readStream(file.get(), path);
+TrajectorySource openTrajectory(const std::optional<std::string>& path) {
+  TrajectorySource source;
+  if (!path) {
+    std::fprintf(stderr,
+                 "ellipsofield-sim: no INPUT given, running the embedded default trajectory "
+                 "(%zu elements)\n",
+                 defaultTrajectoryRows());
+    source.records = std::make_unique<CsvRecordReader>(std::string_view(defaultTrajectory()),
+                                                       "default trajectory");
+    return source;
+  }
+  int fd = STDIN_FILENO;
+  std::string name = "standard input";
+  if (*path != "-") {
+    source.fd = fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw SetupError("cannot read " + *path + ": " + std::strerror(errno));
+    name = *path;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    source.bytes = static_cast<std::uint64_t>(status.st_size);
+  }
+  if (S_ISDIR(status.st_mode)) throw SetupError("cannot read " + name + ": Is a directory");
+  source.records = std::make_unique<CsvRecordReader>(fd, name);
+  return source;
 }
 
 const char* defaultTrajectory() {

@@ -1,16 +1,29 @@
 // Where the trajectory table comes from: a file, standard input or the embedded default.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/runner/csv_records.h"
 
 namespace standin::runner {
 
-// The whole content of `path`, or of standard input for `-`. Throws SetupError when it
-// cannot be read.
-std::string readInputText(const std::string& path);
+// The input's records and what the progress line needs to know of it.
+struct TrajectorySource {
+  std::unique_ptr<CsvRecordReader> records;
+  std::uint64_t bytes = 0;  // the size of a regular file, else 0
+  int fd = -1;              // a file opened here, closed with the source
+  TrajectorySource() = default;
+  TrajectorySource(TrajectorySource&& other) noexcept;
+  TrajectorySource& operator=(TrajectorySource&&) = delete;
+  ~TrajectorySource();
+};
 
-// The name messages give the input: the path, or "standard input".
-std::string inputSourceName(const std::string& path);
+// `path`, standard input for `-`, or the embedded default trajectory when there is no path
+// (saying so on standard error). Throws SetupError when the file cannot be opened.
+TrajectorySource openTrajectory(const std::optional<std::string>& path);
 
 // A climb from sea level to 20 km over a few latitudes and longitudes, every value inside the
 // block's valid range; heights in the unit system's length unit.

@@ -1,6 +1,7 @@
 // ellipsofield-sim: runs the block module through the stand-in host from the command line.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/runner/csv_input.h"
@@ -13,39 +14,57 @@
 #include "platform/runner/sizes_command.h"
 #include "platform/runner/usage_text.h"
 
+#ifndef ELLIPSOFIELD_VERSION
+#error "ELLIPSOFIELD_VERSION must be defined by the build"
+#endif
+
 namespace {
 
 using namespace standin::runner;
 
-InputColumns readTrajectory(const RunnerOptions& options) {
-  const bool needsLongitude = !selectsTaylorSeries(options.parameters[kModel]);
-  if (!options.inputPath) {
-    std::string text = defaultTrajectory();
-    InputColumns columns = parseTrajectory(text, "default trajectory", needsLongitude);
-    std::fprintf(stderr,
-                 "ellipsofield-sim: no INPUT given, running the embedded default trajectory "
-                 "(%zu elements)\n",
-                 columns.size());
-    return columns;
-  }
-  std::string text = readInputText(*options.inputPath);
-  return parseTrajectory(text, inputSourceName(*options.inputPath), needsLongitude);
+void writeToStandardOutput(const std::string& text) { writeAll(1, "standard output", text); }
+
+std::string versionText(const RunnerOptions& options) {
+  const ModuleLocation location = locateModule(options.modulePath);
+  return std::string("ellipsofield-sim ") + ELLIPSOFIELD_VERSION + "\nmodule: " +
+         location.directory + "/" + location.name + ".so\n";
 }
 
-// Everything that can fail on the user's side is checked before the output file is made.
+// Everything that can fail on the user's side before the block runs is checked before the
+// output is made; what fails later leaves the output as the results are kept or discarded.
 int run(const RunnerOptions& options) {
+  refuseOutputOverInput(options.inputPath, options.outputPath);
   const standin::LoadedModule module = loadModule(locateModule(options.modulePath));
   if (options.sizesOnly) {
+    std::string line;
+    const int status = printStandaloneSizes(module, options.parameters, line);
     OutputFile output(options.outputPath);
-    const int status = printStandaloneSizes(module, options.parameters, output.stream());
-    output.close();
+    writeAll(output.fd(), output.name(), line);
+    if (status == kExitSuccess) output.keep();
     return status;
   }
-  const InputColumns columns = readTrajectory(options);
+  TrajectorySource input = openTrajectory(options.inputPath);
+  TrajectoryReader trajectory(*input.records,
+                              !selectsTaylorSeries(options.parameters[kModel]));
   OutputFile output(options.outputPath);
-  const int status = simulate(module, options, columns, output.stream());
-  output.close();
-  return status;
+  const SimulationResult result =
+      simulate(module, options, *input.records, trajectory, output, input.bytes);
+  // A run the block stopped keeps the rows of the steps before; one stopped before its first
+  // step has none, and an existing file stays as it was.
+  if (result.status == kExitSuccess || result.stepsCompleted > 0) output.keep();
+  return result.status;
+}
+
+// Every line of a setup message carries the runner's name.
+void printSetupError(const std::string& message) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = message.find('\n', start);
+    std::fprintf(stderr, "ellipsofield-sim: %s\n",
+                 message.substr(start, end == std::string::npos ? end : end - start).c_str());
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
 }
 
 }  // namespace
@@ -54,12 +73,19 @@ int main(int argc, char* argv[]) {
   try {
     const RunnerOptions options = parseOptions(argc, argv);
     if (options.help) {
-      std::fputs(usageText(), stdout);
+      writeToStandardOutput(usageText());
+      return kExitSuccess;
+    }
+    if (options.version) {
+      writeToStandardOutput(versionText(options));
       return kExitSuccess;
     }
     return run(options);
-  } catch (const std::exception& error) {  // SetupError, or the heap running out
-    std::fprintf(stderr, "ellipsofield-sim: %s\n", error.what());
+  } catch (const std::bad_alloc&) {
+    printSetupError("out of memory; an existing output file is left as it was");
+    return kExitSetupError;
+  } catch (const std::exception& error) {  // SetupError
+    printSetupError(error.what());
     return kExitSetupError;
   }
 }

@@ -153,6 +153,10 @@ RunnerOptions parseOptions(int argc, const char* const argv[]) {
     } else if (name == "--help" || name == "-h") {
       options.help = true;
       return options;
+    } else if (name == "--version") {
+      reader.noValue();
+      options.version = true;
+      return options;
     } else if (name == "--width") {
       options.width = parseWidth(reader.value());
     } else if (name == "--method") {

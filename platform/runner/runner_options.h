@@ -16,12 +16,13 @@ struct RunnerOptions {
   int width = 1;
   bool sizesOnly = false;
   bool help = false;
+  bool version = false;
   DialogValues parameters = defaultDialogValues();
 };
 
 // Reads the command line; word options set the dialog parameters first, then every
 // `--param NAME=VALUE` overrides its parameter, wherever it stands. Throws SetupError naming
-// the first bad option. `--help` ends the reading.
+// the first bad option. `--help` and `--version` end the reading.
 RunnerOptions parseOptions(int argc, const char* const argv[]);
 
 }  // namespace standin::runner

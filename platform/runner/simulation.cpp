@@ -1,46 +1,115 @@
 #include "platform/runner/simulation.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/runner/csv_writer.h"
 #include "platform/runner/host_reports.h"
-#include "platform/runner/input_steps.h"
+#include "platform/runner/progress_line.h"
 #include "platform/runner/runner_error.h"
 
 namespace standin::runner {
+namespace {
 
-int simulate(const LoadedModule& module, const RunnerOptions& options,
-             const InputColumns& columns, std::FILE* out) {
+// The line after `Error: TEXT`: the step that failed, with its elements and input lines.
+std::string errorPlace(std::size_t stepsStarted, std::size_t stepsCompleted,
+                       const StepRows& failingRows, const std::string& sourceName) {
+  if (stepsStarted == 0) {
+    return "the error came before the first step (sizes call, sample times or start)";
+  }
+  if (stepsCompleted == stepsStarted) {
+    return "the error came at the end of the run, after step " +
+           std::to_string(stepsCompleted - 1);
+  }
+  const std::string step = "the error came at step " + std::to_string(stepsCompleted);
+  const std::size_t count = failingRows.size();
+  if (count == 1) {
+    return step + ", element 0, input line " + std::to_string(failingRows.lines[0]) + " of " +
+           sourceName;
+  }
+  return step + " (elements 0 to " + std::to_string(count - 1) + ", input lines " +
+         std::to_string(failingRows.lines.front()) + " to " +
+         std::to_string(failingRows.lines.back()) + " of " + sourceName + ")";
+}
+
+}  // namespace
+
+SimulationResult simulate(const LoadedModule& module, const RunnerOptions& options,
+                          CsvRecordReader& records, TrajectoryReader& trajectory,
+                          OutputFile& output, std::uint64_t inputBytes) {
   const std::size_t width = static_cast<std::size_t>(options.width);
-  const std::vector<StepSignals> steps = splitIntoSteps(columns, width);
-  const bool withLongitude = !selectsTaylorSeries(options.parameters[kModel]);
+  const bool withLongitude = trajectory.needsLongitude();
 
   HostSession session;
   HostBlock block(module.name(), options.blockPath, makeParameterArrays(options.parameters));
   BlockEngine engine(module.entry(), block);
-  CsvWriter writer(out, withLongitude);
+  CsvWriter writer(output.fd(), output.name(), withLongitude, trajectory.passThroughHeader());
   writer.header();
+  ProgressLine progress(inputBytes);
 
-  const RunReport report =
-      engine.run(steps, [&](int stepIndex, const std::vector<double>& outputs) {
-        printWarnings(session.takeWarnings());
-        const std::size_t step = static_cast<std::size_t>(stepIndex);
-        const std::size_t first = step * width;
-        const std::size_t count = std::min(steps[step].heights.size(), outputs.size());
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::size_t k = first + i;
-          writer.row(step, i, columns.heights[k], columns.latitudes[k],
-                     withLongitude ? columns.longitudes[k] : 0.0, outputs[i]);
-        }
-      });
-  writer.flush();
+  StepRows rows;
+  std::size_t stepsStarted = 0;
+  std::size_t rowsRead = 0;
+  std::exception_ptr inputError;
+  // A bad row ends the steps; the block is still terminated before it is reported.
+  const auto nextStep = [&]() -> const StepSignals* {
+    try {
+      trajectory.readRows(width, rows);
+    } catch (const SetupError&) {
+      inputError = std::current_exception();
+      return nullptr;
+    }
+    if (rows.size() == 0) return nullptr;
+    ++stepsStarted;
+    rowsRead += rows.size();
+    return &rows.signals;
+  };
+  const auto writeStep = [&](int stepIndex, const std::vector<double>& outputs) {
+    const std::vector<std::string> warnings = session.takeWarnings();
+    if (!warnings.empty()) {
+      progress.clear();
+      printWarnings(warnings);
+    }
+    const std::size_t step = static_cast<std::size_t>(stepIndex);
+    const std::size_t count = std::min(rows.size(), outputs.size());
+    std::size_t passStart = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t passEnd = rows.passThroughEnds[i];
+      writer.row(step, i, rows.signals.heights[i], rows.signals.latitudes[i],
+                 withLongitude ? rows.signals.longitudes[i] : 0.0,
+                 std::string_view(rows.passThrough).substr(passStart, passEnd - passStart),
+                 outputs[i]);
+      passStart = passEnd;
+    }
+    progress.update(rowsRead, records.bytesRead());
+  };
+
+  const RunReport report = engine.run(nextStep, writeStep);
+  progress.clear();
   printWarnings(session.takeWarnings());
+  writer.flush();
+  if (inputError) {
+    if (!output.isStandardOutput()) std::rethrow_exception(inputError);
+    try {
+      std::rethrow_exception(inputError);
+    } catch (const SetupError& error) {
+      const std::size_t written = writer.rowsWritten();
+      throw SetupError(std::string(error.what()) + "\n" + std::to_string(written) +
+                       (written == 1 ? " row was" : " rows were") +
+                       " written to standard output before it");
+    }
+  }
   if (report.failed) {
     printError(report.errorText);
-    return kExitBlockError;
+    std::fprintf(stderr, "ellipsofield-sim: %s\n",
+                 errorPlace(stepsStarted, report.stepsCompleted, rows, records.sourceName())
+                     .c_str());
+    return {kExitBlockError, static_cast<std::size_t>(report.stepsCompleted)};
   }
-  return kExitSuccess;
+  return {kExitSuccess, static_cast<std::size_t>(report.stepsCompleted)};
 }
 
 }  // namespace standin::runner

@@ -1,19 +1,30 @@
-// One block's whole life over the trajectory, as the host drives it.
+// One block's whole life over the trajectory, as the host drives it, the rows read, stepped
+// and written as they come.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/block_engine.h"
 #include "platform/runner/csv_input.h"
+#include "platform/runner/output_file.h"
 #include "platform/runner/runner_options.h"
 
 namespace standin::runner {
 
-// Sizes call with a host record, 101, 117, one 104 per step of `options.width` elements,
-// 107. Writes the table to `out` as steps complete and the host's warnings and error to
-// standard error. A step that ends with an error status writes no row and no later step
-// runs. Returns the exit status.
-int simulate(const LoadedModule& module, const RunnerOptions& options,
-             const InputColumns& columns, std::FILE* out);
+struct SimulationResult {
+  int status;                  // the exit status
+  std::size_t stepsCompleted;  // steps whose rows were written
+};
+
+// Sizes call with a host record, 101, 117, one 104 per step of `options.width` rows, 107.
+// Writes the table to `output` as steps complete, the host's warnings and error to standard
+// error, the error followed by a line naming where it came. A step that ends with an error
+// status writes no row and no later step runs. A bad input row throws SetupError, once the
+// block has been terminated; when rows went to standard output already, its message says how
+// many. `inputBytes`: the input's size for the progress line, 0 when not known.
+SimulationResult simulate(const LoadedModule& module, const RunnerOptions& options,
+                          CsvRecordReader& records, TrajectoryReader& trajectory,
+                          OutputFile& output, std::uint64_t inputBytes);
 
 }  // namespace standin::runner

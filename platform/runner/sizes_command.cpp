@@ -1,5 +1,6 @@
 #include "platform/runner/sizes_command.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 namespace standin::runner {
 
 int printStandaloneSizes(const LoadedModule& module, const DialogValues& parameters,
-                         std::FILE* out) {
+                         std::string& out) {
   HostSession session;
   // t, x, u and FLAG 0; x is an ordinary empty array, so the block builds its own record.
   std::vector<ArrayPtr> arguments;
@@ -46,7 +47,7 @@ int printStandaloneSizes(const LoadedModule& module, const DialogValues& paramet
     line += number;
   }
   line += '\n';
-  std::fputs(line.c_str(), out);
+  out = line;
   return kExitSuccess;
 }
 

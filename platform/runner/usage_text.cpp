@@ -2,53 +2,73 @@
 
 namespace standin::runner {
 
+// Kept within 80 columns; the man page (ellipsofield-sim.1.in) says the same.
 const char* usageText() {
   return R"(Usage: ellipsofield-sim [OPTIONS] [INPUT]
 
-Loads the block module ellipsofield.so (from the runner's own directory, or --module) through
-the stand-in host and drives one block over a trajectory: the sizes call with a host record,
-sample times (101), start (117), one outputs call (104) per step, terminate (107).
+Computes WGS 84 normal gravity for every row of a CSV trajectory by driving the
+block module ellipsofield.so through the stand-in host, one step of --width
+rows at a time, as the rows are read.
 
-INPUT is a CSV file, or - for standard input. Its header names the columns h, lat and, for the
-close approximation and exact methods, lon, in any order; other columns are ignored. Each data
-row is one element: h in metres (feet with --units english), lat and lon in degrees. Numbers are
-read as strtod reads them (decimal, exponent, hex float, nan, inf). Blank lines and lines
-starting with # are skipped. Without INPUT the embedded default trajectory is used.
+INPUT is a CSV file, or - for standard input; without INPUT an embedded default
+trajectory is run. Its header names the columns h, lat and (close approximation
+and exact methods) lon in any order: h in metres (feet with --units english),
+lat and lon in degrees. Fields may be quoted ("a,b", "say ""hi""", line breaks
+inside); CRLF line ends and a UTF-8 byte order mark are read; blank lines and
+lines starting with # are skipped. Numbers are read as strtod reads them
+(decimal, exponent, hex float, nan, inf).
 
-Output is CSV with the header step,element,h,lat,lon,gravity (no lon for the Taylor series),
-one row per element; steps and elements are numbered from 0 and every number is written with
-%.17g. Gravity is in m/s2, or ft/s2 with --units english.
+The output is CSV: step,element,h,lat,lon, then the input's other columns as
+they were, then gravity (m/s2, or ft/s2 with --units english). The Taylor
+series reads no lon: an input lon column passes through as text. Steps and
+elements are numbered from 0. Numbers are written as the shortest text that
+reads back to the same double.
 
 Options:
-  --width N             elements per step (default 1); a last shorter group is one shorter step
+  --width N          rows per step (default 1); the last step may be shorter
   --method taylor|close|exact
-                        MODEL 1, 2 or 3 (default exact)
+                     MODEL 1, 2 or 3 (default exact)
   --units metric|english
-                        UNITS 1 or 2 (default metric)
-  --no-atmosphere       NO_ATMOS 1: leave the atmosphere's mass out of GM
-  --precessing          PRECESSING 1: rotation rate of a precessing frame at --date
-  --date YYYY-MM-DD     MONTH, DAY and YEAR (default 2000-01-01); the day may carry a
-                        fraction, as in 2000-01-15.25
-  --no-centrifugal      NO_CENTRIFUGAL 1: leave the centrifugal terms out
+                     UNITS 1 or 2 (default metric)
+  --no-atmosphere    NO_ATMOS 1: leave the atmosphere's mass out of GM
+  --precessing       PRECESSING 1: rotation rate of a frame precessing at --date
+  --date YYYY-MM-DD  MONTH, DAY and YEAR (default 2000-01-01); the day may
+                     carry a fraction, as in 2000-01-15.25
+  --no-centrifugal   NO_CENTRIFUGAL 1: leave the centrifugal terms out
   --action none|warning|error
-                        ACTION for out-of-range input (default warning)
-  --param NAME=VALUE    sets parameter NAME (MODEL, UNITS, NO_ATMOS, PRECESSING, MONTH, DAY,
-                        YEAR, NO_CENTRIFUGAL, ACTION) as given, over the options above. VALUE:
-                        a number (2.7, nan, -inf, 1e10), a row [2 9 9], an empty [], a complex
-                        1+2i, a text 'abc', or a number of another class: int8(..) to
-                        uint64(..), single(..), logical(..)
-  --block-path PATH     the block's path in warnings (default model/ellipsofield)
-  --no-block-path       a record without a path: warnings carry the bare message
-  --module PATH         load the module from this .so file (its directory and name)
-  --sizes               make the command-line sizes call (no host record) with the nine
-                        parameters and print the 38 numbers it returns; reads no INPUT
-  --output FILE         write to FILE (default standard output)
-  --help                show this text
+                     ACTION for out-of-range input (default warning)
+  --param NAME=VALUE set parameter NAME (MODEL, UNITS, NO_ATMOS, PRECESSING,
+                     MONTH, DAY, YEAR, NO_CENTRIFUGAL, ACTION) as given, over
+                     the options above. VALUE: a number (2.7, nan, -inf), a row
+                     [2 9 9], an empty [], a complex 1+2i, a text 'abc', or
+                     int8(..) to uint64(..), single(..), logical(..)
+  --block-path PATH  the block's path in warnings (default model/ellipsofield)
+  --no-block-path    warnings carry the bare message
+  --module PATH      load the module from this .so file
+  --sizes            make the command-line sizes call with the nine parameters
+                     and print the 38 numbers it returns; reads no INPUT
+  --output FILE      write to FILE (default standard output); FILE is replaced
+                     only when the run ends, and must not be the INPUT
+  -h, --help         show this text
+  --version          show the version and the module file that would be loaded
 
-Host warnings go to standard error as "Warning: TEXT", an error as "Error: TEXT".
-Exit status: 0 success; 1 the block set an error status or a sizes call failed (the rows of
-the steps before it are written); 2 a bad option, an unreadable or malformed input, or a module
-that cannot be loaded (nothing is written).
+Examples:
+  ellipsofield-sim --output gravity.csv flight.csv
+  ellipsofield-sim --method taylor --units english --width 1000 track.csv
+  ellipsofield-sim --action error --date 2024-06-30 - < track.csv
+  ellipsofield-sim --sizes --method close
+
+Host warnings go to standard error as "Warning: TEXT", an error as "Error: TEXT"
+followed by a line naming the step, element and input line. On a terminal, a
+run longer than a second shows its progress on standard error.
+
+Exit status:
+  0  success
+  1  the block set an error status or a sizes call failed; the rows of the
+     steps before it are kept (none: an existing FILE is left as it was)
+  2  a bad option, input or row, an output over the input, a module that
+     cannot be loaded, a write error, or out of memory; FILE is left as it was
+     (rows already streamed to standard output are counted in the message)
 )";
 }
 

@@ -3,8 +3,9 @@
 # The package holds the library too, and, where it was built, the Python module in the
 # interpreter's dist-packages, which must give the build tree's module's values.
 # Run as: cmake -DCPACK=... -DDPKG_DEB=... -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_RUNNER=...
-#   -DREADELF=... -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=... -DMODULE_CHECKED=ON|OFF
-#   -DLIBDIR=... [-DPYTHON=interpreter -DPYTHON_DIR=...] -P debian_package_case.cmake
+#   -DREADELF=... -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=... -DMANDIR=... -DMAN_PAGE=...
+#   -DMODULE_CHECKED=ON|OFF -DLIBDIR=... [-DPYTHON=interpreter -DPYTHON_DIR=...]
+#   -P debian_package_case.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/runner_comparison.cmake)
 
@@ -27,6 +28,7 @@ run_or_fail(${DPKG_DEB} -x ${packages} ${WORK_DIR}/root)
 if(MODULE_CHECKED)
   check_module(${WORK_DIR}/root/usr/${MODULEDIR}/ellipsofield.so)
 endif()
+check_man_page(${WORK_DIR}/root/usr)
 compare_with_build_tree(${WORK_DIR}/root/usr/${BINDIR}/ellipsofield-sim)
 
 foreach(installed include/ellipsofield/ellipsofield.h ${LIBDIR}/libellipsofield.so

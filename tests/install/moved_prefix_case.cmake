@@ -2,7 +2,8 @@
 # installed runner from its new place: it must find the stand-in host library and the installed
 # module through paths relative to itself, and behave as the build tree's runner does.
 # Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_RUNNER=... -DREADELF=...
-#   -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=... -DMODULE_CHECKED=ON|OFF
+#   -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=... -DMANDIR=... -DMAN_PAGE=...
+#   -DMODULE_CHECKED=ON|OFF
 #   -P moved_prefix_case.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/runner_comparison.cmake)
@@ -28,5 +29,6 @@ if(MODULE_CHECKED)
   check_module(${prefix}/${MODULEDIR}/ellipsofield.so)
 endif()
 
+check_man_page(${prefix})
 compare_with_build_tree(${runner})
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -46,6 +46,19 @@ function(check_module module)
   endif()
 endfunction()
 
+# check_man_page(PREFIX): the runner's man page is installed under PREFIX as written (MAN_PAGE, the build tree's).
+function(check_man_page prefix)
+  set(page ${prefix}/${MANDIR}/man1/ellipsofield-sim.1)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "no man page at ${page}")
+  endif()
+  file(READ ${page} installed)
+  file(READ ${MAN_PAGE} written)
+  if(NOT installed STREQUAL written)
+    message(FATAL_ERROR "the man page at ${page} differs from ${MAN_PAGE}")
+  endif()
+endfunction()
+
 # run_or_fail(command...): runs the command and fails with its output unless it succeeds.
 function(run_or_fail)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)

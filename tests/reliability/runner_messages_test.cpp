@@ -37,6 +37,17 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
+// The host's messages of a run: standard error without the runner's own lines (such as the
+// one naming where an error came), which the runner's tests check.
+std::string hostMessages(const std::string& standardError) {
+  std::istringstream lines(standardError);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("ellipsofield-sim: ", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
 struct RunnerResult {
   int exitStatus;
   std::string standardError;
@@ -72,7 +83,7 @@ class RunnerMessages : public ::testing::Test {
     for (const std::string& option : options) command += " " + shellQuoted(option);
     command += " " + shellQuoted(input.string()) + " >/dev/null 2>" + shellQuoted(errors.string());
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errors)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, hostMessages(readFile(errors))};
   }
 
   void expectMessages(const std::vector<MessageCase>& cases) {

@@ -15,9 +15,15 @@
 #   STDERR_EMPTY  when set, standard error must be empty
 #   GRAVITY       the first row's gravity must round to this number at its stated digits
 #   SAME_AS       arguments of a second run whose gravity column must equal this one's
+#   STDOUT_FILE   a file standard output goes to instead of being kept (e.g. /dev/full)
 #   OUTPUT        a file (in WORK_DIR) removed before the run
 #   OUTPUT_LINES  the number of lines OUTPUT must have afterwards
 #   NO_OUTPUT     when set, OUTPUT must not exist afterwards
+#   EXISTING      a file copied to OUTPUT before the run, instead of removing OUTPUT
+#   UNCHANGED     when set, OUTPUT must be EXISTING byte for byte afterwards
+#   TABLE         a table the results (OUTPUT, or else standard output) must equal when read
+#                 back, column by column (TABLE_CHECK, the checking tool, compares them)
+# No temporary file of the output may be left in WORK_DIR.
 cmake_minimum_required(VERSION 3.25)
 string(ASCII 31 separator)
 
@@ -86,10 +92,15 @@ function(run_runner argumentText outVar errVar codeVar)
   if(DEFINED STDIN)
     set(input "${STDIN}")
   endif()
+  if(DEFINED STDOUT_FILE)
+    set(stdout_to OUTPUT_FILE "${STDOUT_FILE}")
+  else()
+    set(stdout_to OUTPUT_VARIABLE out)
+  endif()
   execute_process(COMMAND "${RUNNER}" ${arguments}
     WORKING_DIRECTORY "${WORK_DIR}"
     INPUT_FILE "${input}"
-    OUTPUT_VARIABLE out
+    ${stdout_to}
     ERROR_VARIABLE err
     RESULT_VARIABLE code)
   set(${outVar} "${out}" PARENT_SCOPE)
@@ -98,7 +109,9 @@ function(run_runner argumentText outVar errVar codeVar)
 endfunction()
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
-if(DEFINED OUTPUT)
+if(DEFINED EXISTING)
+  file(COPY_FILE "${EXISTING}" "${WORK_DIR}/${OUTPUT}")
+elseif(DEFINED OUTPUT)
   file(REMOVE "${WORK_DIR}/${OUTPUT}")
 endif()
 
@@ -160,6 +173,31 @@ if(DEFINED OUTPUT_LINES)
 endif()
 if(NO_OUTPUT AND EXISTS "${WORK_DIR}/${OUTPUT}")
   fail("output file ${OUTPUT} was made")
+endif()
+
+if(UNCHANGED)
+  file(SHA256 "${EXISTING}" before)
+  file(SHA256 "${WORK_DIR}/${OUTPUT}" after)
+  if(NOT before STREQUAL after)
+    fail("${OUTPUT} is not as it was before the run")
+  endif()
+endif()
+file(GLOB leftovers "${WORK_DIR}/.*")
+if(leftovers)
+  fail("temporary files left: ${leftovers}")
+endif()
+if(DEFINED TABLE)
+  if(DEFINED OUTPUT)
+    set(results "${WORK_DIR}/${OUTPUT}")
+  else()
+    set(results "${WORK_DIR}/stdout.csv")
+    file(WRITE "${results}" "${out}")
+  endif()
+  execute_process(COMMAND "${TABLE_CHECK}" "${results}" "${TABLE}"
+    ERROR_VARIABLE difference RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    fail("results differ from ${TABLE}: ${difference}")
+  endif()
 endif()
 
 if(NOT failures STREQUAL "")
