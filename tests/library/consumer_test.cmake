@@ -62,7 +62,7 @@ foreach(program build/gravity_shared build/gravity_static gravity_pkgconfig)
 endforeach()
 
 if(PYTHON)
-  # The runner's %.17g and Python's float read back to the same double.
+  # The runner's shortest text and Python's float read back to the same double.
   set(ENV{PYTHONPATH} ${prefix}/${PYTHON_DIR})
   string(REPLACE "\n" " " expected_list "${expected}")
   execute_process(COMMAND ${PYTHON} -c

@@ -1,5 +1,6 @@
 // Reads "h,lat,lon" lines (metres, degrees) and writes the exact method's normal gravity for
-// each, one array call over all of them, with %.17g.
+// each, one array call over all of them, as the shortest text that reads back to the same double.
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +19,10 @@ int main() {
   const ellipsofield::NormalGravity gravity(settings);
   std::vector<double> g(h.size());
   gravity(h, lat, lon, g);
-  for (double value : g) std::printf("%.17g\n", value);
+  for (double value : g) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    std::printf("%.*s\n", static_cast<int>(end - text), text);
+  }
   return 0;
 }
