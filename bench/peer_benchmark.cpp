@@ -1,12 +1,11 @@
 // BM_Peer/geographiclib: a published implementation of the same closed formulas, one point at a
 // time, for the magnitude of normal gravity on the same points.
-#include <GeographicLib/NormalGravity.hpp>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "bench/bench_inputs.h"
+#include "bench/peer_gravity.h"
 
 namespace ellipsofield::bench {
 namespace {
@@ -16,12 +15,7 @@ void BM_PeerGeographicLib(benchmark::State& state) {
   const Points points = makePoints(kNarrowWidth);
   std::vector<double> out(points.h.size());
   for (auto _ : state) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      double gammaY = 0.0;
-      double gammaZ = 0.0;
-      wgs84.Gravity(points.latitudeDegrees[i], points.h[i], gammaY, gammaZ);
-      out[i] = std::sqrt(gammaY * gammaY + gammaZ * gammaZ);
-    }
+    peerGravity(wgs84, points, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

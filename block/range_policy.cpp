@@ -1,12 +1,12 @@
 #include "block/range_policy.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "block/dialog_parameters.h"
 #include "host/host_interface.h"
+#include "models/angle_wraps.h"
 
 namespace ellipsofield {
 namespace {
@@ -23,11 +23,6 @@ constexpr const char* kLongitudeWrapWarning =
     "Absolute longitude value exceeds 180 degrees, wrapping longitude value within -180 "
     "degrees and 180 degrees, and continuing";
 constexpr const char* kLongitudeWrapError = "Absolute longitude value exceeds 180 degrees.";
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoOverPi = 0.6366197723675814;
-constexpr double kOneOverPi = 0.3183098861837907;
 
 // One out-of-range event under the current ACTION: a warning once per run, or the error status
 // as long as no warning of this kind has been given.
@@ -68,34 +63,25 @@ void checkNegativeHeight(BlockInstance* S, DataCache& cache, double h) {
 }
 
 void wrapLatitude(BlockInstance* S, DataCache& cache, double& phi, bool& latitudeWrapped) {
-  const double b = std::fabs(phi);
-  if (!(b > kLatitudeWrapBound)) return;  // NaN is never wrapped
+  if (!latitudeNeedsWrap(phi)) return;  // NaN is never wrapped
   latitudeWrapped = true;
-  const double s = phi / b;
-  const double c = b * kTwoOverPi;  // |φ| in quarter turns
-  const double k = std::ceil((c - 1.0) * 0.5);
-  phi = ((k + k) - c) * s * kHalfPi;
+  phi = wrappedLatitude(phi);
   report(S, cache.latitudeWrapWarned, kLatitudeWrapWarning, kLatitudeWrapError);
 }
 
 void wrapLongitude(BlockInstance* S, DataCache& cache, double& lambda, bool latitudeWrapped) {
   // The range test uses the longitude as received, before the adjustment.
-  const double a = std::fabs(lambda);
+  const bool wrap = longitudeNeedsWrap(lambda);
   if (latitudeWrapped) {
-    // Crossing the pole puts the point on the opposite meridian.
-    lambda = lambda + kPi;
+    lambda = longitudeAcrossPole(lambda);
     if (currentAction(S) == kActionWarning && cache.longitudeAdjustWarned == 0 &&
         cache.latitudeWrapWarned != 0) {
       cache.longitudeAdjustWarned = 1;
       warnWithBlockPath(S, kLongitudeAdjustWarning);
     }
   }
-  if (!(a > kLongitudeWrapBound)) return;
-  const double b = std::fabs(lambda);
-  const double s = lambda / b;
-  const double c = b * kOneOverPi;  // |λ| in half turns
-  const double k = std::ceil((c - 1.0) * 0.5);
-  lambda = (c - (k + k)) * s * kPi;
+  if (!wrap) return;
+  lambda = wrappedLongitude(lambda);
   report(S, cache.longitudeWrapWarned, kLongitudeWrapWarning, kLongitudeWrapError);
 }
 

@@ -6,14 +6,11 @@
 
 #include "block/dialog_parameters.h"
 #include "host/block_record.h"
+#include "models/angle_wraps.h"  // kLatitudeWrapBound, kLongitudeWrapBound: a value beyond is
+                                  // wrapped and reported; NaN never is
 #include "models/data_cache.h"
 
 namespace ellipsofield {
-
-// The ranges the policy leaves alone (radians): |φ| ≤ π/2 and |λ| ≤ π. A value beyond is
-// wrapped and reported; NaN never is.
-inline constexpr double kLatitudeWrapBound = 1.5707963267948966;
-inline constexpr double kLongitudeWrapBound = 3.141592653589793;
 
 // The ACTION codes that report: a warning once per kind and run, or the error status.
 inline constexpr std::int32_t kActionWarning =

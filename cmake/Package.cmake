@@ -1,13 +1,14 @@
-# One Debian package holding the block and the runner: cpack -G DEB in the build folder. Its
-# dependencies are read from the binaries by dpkg-shlibdeps.
+# One Debian package holding the block, the runner, and the library with its Python module:
+# cpack -G DEB in the build folder. Its dependencies are read from the binaries by
+# dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME ellipsofield)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ellipsofield")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "WGS 84 normal gravity block for a block-diagram simulation host, with a command-line runner")
+  "WGS 84 normal gravity block for a simulation host, runner, C++ library and Python module")
 set(CPACK_PACKAGE_CONTACT "ellipsofield maintainers <ellipsofield@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_COMPONENTS_ALL block runner)
+set(CPACK_COMPONENTS_ALL block runner library)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,0 +1,48 @@
+// The arithmetic of the range policy on angles: a latitude beyond ±π/2 wrapped back over the
+// pole, the longitude turned to the opposite meridian when that happens, and a longitude beyond
+// ±π wrapped into [−π, π]. Pure: whether and how a wrap is reported is the caller's affair.
+#pragma once
+
+#include <cmath>
+
+namespace ellipsofield {
+
+// The ranges left alone (radians): |φ| ≤ π/2 and |λ| ≤ π. NaN lies inside both: comparisons
+// with it fail, so it is never wrapped.
+inline constexpr double kLatitudeWrapBound = 1.5707963267948966;
+inline constexpr double kLongitudeWrapBound = 3.141592653589793;
+
+inline bool latitudeNeedsWrap(double phi) { return std::fabs(phi) > kLatitudeWrapBound; }
+inline bool longitudeNeedsWrap(double lambda) { return std::fabs(lambda) > kLongitudeWrapBound; }
+
+// φ (radians) with |φ| > π/2 folded into [−π/2, π/2], counting quarter turns from the equator.
+inline double wrappedLatitude(double phi) {
+  constexpr double kHalfPi = 1.5707963267948966;
+  constexpr double kTwoOverPi = 0.6366197723675814;
+  const double b = std::fabs(phi);
+  const double s = phi / b;
+  const double c = b * kTwoOverPi;  // |φ| in quarter turns
+  const double k = std::ceil((c - 1.0) * 0.5);
+  return ((k + k) - c) * s * kHalfPi;
+}
+
+// λ (radians) of a point whose latitude was wrapped: crossing the pole puts it on the opposite
+// meridian.
+inline double longitudeAcrossPole(double lambda) {
+  constexpr double kPi = 3.141592653589793;
+  return lambda + kPi;
+}
+
+// λ (radians) wrapped into [−π, π], counting half turns. The caller decides from the longitude
+// as received whether to wrap, and wraps it after any turn across the pole.
+inline double wrappedLongitude(double lambda) {
+  constexpr double kPi = 3.141592653589793;
+  constexpr double kOneOverPi = 0.3183098861837907;
+  const double b = std::fabs(lambda);
+  const double s = lambda / b;
+  const double c = b * kOneOverPi;  // |λ| in half turns
+  const double k = std::ceil((c - 1.0) * 0.5);
+  return (c - (k + k)) * s * kPi;
+}
+
+}  // namespace ellipsofield

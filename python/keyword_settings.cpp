@@ -1,0 +1,114 @@
+#include "python/keyword_settings.h"
+
+#include <string>
+
+#include "ellipsofield/normal_gravity.h"
+
+namespace py = pybind11;
+
+namespace ellipsofield::python {
+namespace {
+
+std::string typeName(const py::handle& value) {
+  return py::str(py::type::handle_of(value).attr("__name__"));
+}
+
+std::string textKeyword(const py::handle& value, const char* keyword) {
+  if (!py::isinstance<py::str>(value)) {
+    throw py::type_error(std::string(keyword) + " must be a str, not " + typeName(value));
+  }
+  return value.cast<std::string>();
+}
+
+bool switchKeyword(const py::handle& value, const char* keyword) {
+  // numpy.bool_ is no subclass of bool, but is as plainly a truth value.
+  if (PyBool_Check(value.ptr()) ||
+      py::isinstance(value, py::module_::import("numpy").attr("bool_"))) {
+    return py::cast<bool>(value);
+  }
+  throw py::type_error(std::string(keyword) + " must be a bool, not " + typeName(value));
+}
+
+double realNumber(const py::handle& value, const char* what) {
+  if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr()) ||
+                                     py::hasattr(value, "__float__"))) {
+    throw py::type_error(std::string(what) + " must be a real number, not " + typeName(value));
+  }
+  return py::cast<double>(py::float_(py::reinterpret_borrow<py::object>(value)));
+}
+
+// The block's message for a code its check refuses, with the Python spelling of the choices.
+[[noreturn]] void refuse(Settings settings, const char* choices, const std::string& given) {
+  try {
+    NormalGravity{settings};
+  } catch (const SettingsError& e) {
+    throw py::value_error(std::string(e.what()) + " (" + choices + ", not '" + given + "')");
+  }
+  throw py::value_error(std::string(choices) + ", not '" + given + "'");
+}
+
+Method methodKeyword(const py::handle& value) {
+  const std::string name = textKeyword(value, "method");
+  if (name == "exact") return Method::Exact;
+  if (name == "close") return Method::CloseApproximation;
+  if (name == "taylor") return Method::TaylorSeries;
+  Settings refused;
+  refused.method = Method{0};
+  refuse(refused, "method=\"taylor\", \"close\" or \"exact\"", name);
+}
+
+Units unitsKeyword(const py::handle& value) {
+  const std::string name = textKeyword(value, "units");
+  if (name == "metric") return Units::Metric;
+  if (name == "english") return Units::English;
+  Settings refused;
+  refused.units = Units{0};
+  refuse(refused, "units=\"metric\" or \"english\"", name);
+}
+
+std::optional<Date> dateKeyword(const py::handle& value) {
+  if (value.is_none()) return std::nullopt;
+  py::module_ datetime = py::module_::import("datetime");
+  if (py::isinstance(value, datetime.attr("date"))) {
+    Date date{value.attr("month").cast<int>(), value.attr("day").cast<double>(),
+              value.attr("year").cast<double>()};
+    if (py::isinstance(value, datetime.attr("datetime"))) {
+      const double seconds =
+          value.attr("hour").cast<double>() * 3600.0 + value.attr("minute").cast<double>() * 60.0 +
+          value.attr("second").cast<double>() + value.attr("microsecond").cast<double>() * 1e-6;
+      date.day += seconds / 86400.0;
+    }
+    return date;
+  }
+  if (py::isinstance<py::tuple>(value) && py::len(value) == 3) {
+    const py::tuple t = py::reinterpret_borrow<py::tuple>(value);
+    const py::handle month = t[1];
+    if (PyBool_Check(month.ptr()) || !PyLong_Check(month.ptr())) {
+      throw py::type_error("the month of precessing_date must be an int, not " + typeName(month));
+    }
+    // A month beyond an int is no month: it meets the block's month check as 0 does.
+    const long long m = month.cast<long long>();
+    const int code = m >= 1 && m <= 12 ? static_cast<int>(m) : 0;
+    return Date{code, realNumber(t[2], "the day of precessing_date"),
+                realNumber(t[0], "the year of precessing_date")};
+  }
+  throw py::type_error(
+      "precessing_date must be None, a datetime.date or a (year, month, day) tuple, not " +
+      typeName(value));
+}
+
+}  // namespace
+
+Settings keywordSettings(const py::handle& method, const py::handle& units,
+                         const py::handle& atmosphere, const py::handle& precessingDate,
+                         const py::handle& centrifugal) {
+  Settings settings;
+  settings.method = methodKeyword(method);
+  settings.units = unitsKeyword(units);
+  settings.atmosphere = switchKeyword(atmosphere, "atmosphere");
+  settings.precessingDate = dateKeyword(precessingDate);
+  settings.centrifugal = switchKeyword(centrifugal, "centrifugal");
+  return settings;
+}
+
+}  // namespace ellipsofield::python
