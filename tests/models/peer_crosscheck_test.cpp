@@ -18,9 +18,9 @@ double closedFormulaBound(double) { return 2e-12; }
 
 // The series is exact on the ellipsoid, where it is Somigliana's formula (2e-12, as above).
 // Above it, its coefficient of h, (2/a)(1 + f + m − 2f sin²φ), holds only to first order in the
-// flattening, so it drops terms of a few f² per unit of 2h/a: measured 6.6e-5 h/a at 1 km.
-// The h³ term it also drops (about 4 (h/a)³, 1.2e-7 at 20 km) partly cancels that part, so
-// 8e-5 h/a covers both up to 20 km: 2.5e-7 there, against 1.5e-7 measured.
+// flattening, so it drops terms of a few f² per unit of 2h/a. The h³ term it also drops (about
+// 4 (h/a)³, 1.2e-7 at 20 km) partly cancels that part, so 8e-5 h/a covers both up to 20 km
+// (2.5e-7 there) with room above what ellipsofield-peer-grid prints for each height.
 double taylorTruncationBound(double heightM) {
   return 2e-12 + 8e-5 * (heightM / kSemiMajorAxis);
 }

@@ -1,6 +1,7 @@
 #include "tests/models/peer_grid.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include <GeographicLib/NormalGravity.hpp>
@@ -46,31 +47,64 @@ const char* peerMethodName(PeerMethod method) {
 
 PeerDeviation worstDeviationFromPeer(PeerMethod method, double maxHeightM,
                                      double (*bound)(double heightM)) {
-  const GeographicLib::NormalGravity& peer = GeographicLib::NormalGravity::WGS84();
-  const ModelContext context;
   PeerDeviation worst{-1.0, 0.0, 0.0, 0.0, 0.0};
   for (const double h : kHeightsM) {
     if (h > maxHeightM) {
       continue;
     }
-    for (int latitude = -90; latitude <= 90; ++latitude) {
-      double gammaNorth, gammaUp;
-      peer.Gravity(latitude, h, gammaNorth, gammaUp);
-      const double expected = std::sqrt(gammaNorth * gammaNorth + gammaUp * gammaUp);
-      for (const double longitude : kLongitudesDeg) {
-        const double g = gravityOf(method, context, h, latitude * kDegree, longitude * kDegree);
-        double relative = std::fabs(g - expected) / expected;
-        if (std::isnan(relative)) {
-          relative = std::numeric_limits<double>::infinity();
-        }
-        const double ratio = relative / bound(h);
-        if (ratio > worst.ratioToBound) {
-          worst = {ratio, relative, static_cast<double>(latitude), longitude, h};
-        }
+    const PeerDeviation atHeight = worstDeviationFromPeerAt(method, h, bound(h));
+    if (atHeight.ratioToBound > worst.ratioToBound) {
+      worst = atHeight;
+    }
+  }
+  return worst;
+}
+
+PeerDeviation worstDeviationFromPeerAt(PeerMethod method, double heightM, double bound) {
+  const GeographicLib::NormalGravity& peer = GeographicLib::NormalGravity::WGS84();
+  const ModelContext context;
+  PeerDeviation worst{-1.0, 0.0, 0.0, 0.0, heightM};
+  for (int latitude = -90; latitude <= 90; ++latitude) {
+    double gammaNorth, gammaUp;
+    peer.Gravity(latitude, heightM, gammaNorth, gammaUp);
+    const double expected = std::sqrt(gammaNorth * gammaNorth + gammaUp * gammaUp);
+    for (const double longitude : kLongitudesDeg) {
+      const double g =
+          gravityOf(method, context, heightM, latitude * kDegree, longitude * kDegree);
+      double relative = std::fabs(g - expected) / expected;
+      if (std::isnan(relative)) {
+        relative = std::numeric_limits<double>::infinity();
+      }
+      const double ratio = relative / bound;
+      if (ratio > worst.ratioToBound) {
+        worst = {ratio, relative, static_cast<double>(latitude), longitude, heightM};
       }
     }
   }
   return worst;
+}
+
+CloseExactAgreement closeAgainstExact() {
+  const ModelContext context;
+  CloseExactAgreement agreement{0, 0, 0.0};
+  for (int kilometres = 0; kilometres <= 100; ++kilometres) {
+    const double h = kilometres * 1000.0;
+    for (int halfDegrees = -180; halfDegrees <= 180; ++halfDegrees) {
+      const double phi = halfDegrees * 0.5 * kDegree;
+      for (const double longitude : {-180.0, -75.0, 30.0, 135.0}) {
+        const double lambda = longitude * kDegree;
+        const double close = gravityOf(PeerMethod::CloseApproximation, context, h, phi, lambda);
+        const double exact = gravityOf(PeerMethod::Exact, context, h, phi, lambda);
+        ++agreement.points;
+        if (close == exact) {
+          ++agreement.identical;
+        }
+        agreement.largestRelative =
+            std::fmax(agreement.largestRelative, std::fabs(close - exact) / exact);
+      }
+    }
+  }
+  return agreement;
 }
 
 }  // namespace ellipsofield::testing

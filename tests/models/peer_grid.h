@@ -25,4 +25,16 @@ struct PeerDeviation {
 PeerDeviation worstDeviationFromPeer(PeerMethod method, double maxHeightM,
                                      double (*bound)(double heightM));
 
+// The same over the grid's latitudes and longitudes at one height, any height, against `bound`.
+PeerDeviation worstDeviationFromPeerAt(PeerMethod method, double heightM, double bound);
+
+// How the close approximation and the exact method differ over latitudes −90° to 90° in 0.5°
+// steps, longitudes −180°, −75°, 30° and 135°, and heights 0 to 100 km in 1 km steps.
+struct CloseExactAgreement {
+  long points;
+  long identical;          // points where both give the same bits
+  double largestRelative;  // |close − exact| / exact
+};
+CloseExactAgreement closeAgainstExact();
+
 }  // namespace ellipsofield::testing
