@@ -154,6 +154,43 @@ TEST_F(SizesCall, FailedChecksEndTheCallWithTheirMessage) {
   }
 }
 
+// Hosts never pass a null argument array, but a caller at the command line can: the call must
+// end with a message and no fault. No right-hand array means none of the four arguments is
+// there; no left-hand array leaves no room for the vector.
+TEST_F(SizesCall, MissingArgumentArraysEndTheCallWithTheCountMessages) {
+  const std::string tooFewRight = kBanner + " must be called with at least 4 right hand arguments";
+  const std::string tooManyLeft = kBanner + " called with too many left hand arguments";
+  Arguments arguments(standin::scalar(0.0), validParameters(1.0));
+  const std::vector<const mxArray*> right = arguments.list();
+  mxArray* left[1] = {nullptr};
+  struct Case {
+    const char* label;
+    int leftCount;
+    bool leftArray;
+    int rightCount;
+    bool rightArray;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no right-hand array, 4 arguments", 0, true, 4, false, tooFewRight},
+      {"no right-hand array, 13 arguments", 1, true, 13, false, tooFewRight},
+      {"no left-hand array, no result", 0, false, 13, true, tooManyLeft},
+      {"no left-hand array, one result", 1, false, 4, true, tooManyLeft},
+      {"neither array", 0, false, 4, false, tooFewRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    left[0] = nullptr;
+    const std::optional<std::string> error = standin::callModule(
+        mexFunction, c.leftCount, c.leftArray ? left : nullptr, c.rightCount,
+        c.rightArray ? const_cast<const mxArray**>(right.data()) : nullptr);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, c.message);
+    EXPECT_EQ(left[0], nullptr);
+    EXPECT_EQ(session_.hostMemoryBlocks(), 0u) << "no stand-alone record is built";
+  }
+}
+
 TEST_F(SizesCall, FlagZeroInAnyNumericForm) {
   using standin::ArrayClass;
   struct Case {
@@ -402,6 +439,29 @@ TEST_F(HostRecord, ArgumentsThatAreNoRecord) {
     expectSlotsUntouched(S);
     EXPECT_EQ(S->sizes[BLOCK_SIZE_STAMP], 0);
   }
+}
+
+// Only the rows and the first two elements (the first column) mark the record: further columns
+// are not read, and a stamp that sits in another column marks nothing.
+TEST_F(HostRecord, FurtherColumnsAreNotRead) {
+  BlockInstance* S = block_.record();
+  const double address = static_cast<double>(reinterpret_cast<std::uintptr_t>(S));
+  const SizesResult result =
+      callWith(standin::doubleArray(2, 3, {address, 5200229.0, 0.0, -1.0, std::nan(""), 7.0}));
+  ASSERT_FALSE(result.error.has_value()) << *result.error;
+  EXPECT_EQ(S->methods.mdlStart, ellipsofield::mdlStart);
+  EXPECT_EQ(S->sizes[BLOCK_SIZE_STAMP], 5200229);
+  ASSERT_NE(result.vector, nullptr);
+  EXPECT_EQ(elementsOf(result.vector.get())[3], 2.0) << "the record's own MODEL 1 declared";
+
+  standin::HostBlock other("ellipsofield", std::nullopt, parameterArrays(validParameters(1.0)));
+  fillWithSentinels(other.record());
+  const double otherAddress = static_cast<double>(reinterpret_cast<std::uintptr_t>(other.record()));
+  const SizesResult stampElsewhere =
+      callWith(standin::doubleArray(2, 2, {otherAddress, 0.0, 5200229.0, 5200229.0}));
+  ASSERT_FALSE(stampElsewhere.error.has_value()) << *stampElsewhere.error;
+  expectVector(stampElsewhere.vector.get(), kUndeclared);
+  expectSlotsUntouched(other.record());
 }
 
 // The address is truncated to an integer, as any count the host passes would be.
