@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/models/model_context.h"
-#include "tests/models/stated_value.h"
+#include "tests/support/stated_value.h"
 
 namespace ellipsofield {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "models/ellipsoidal_gravity.h"
 #include "tests/models/model_context.h"
-#include "tests/models/stated_value.h"
+#include "tests/support/stated_value.h"
 
 namespace ellipsofield {
 namespace {

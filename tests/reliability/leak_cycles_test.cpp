@@ -15,7 +15,7 @@
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
 #include "tests/reliability/leak_check.h"
-#include "tests/reliability/loaded_module.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(StartTerminateCycles, StartAgainWithoutTerminateKeepsOneCache) {
   EXPECT_FALSE(leaksFound());
 }
 
-using ellipsofield::reliability::moduleEntry;
+using ellipsofield::testing::moduleEntry;
 
 // Whole lives with warnings (their texts are allocated and freed within each warning) and
 // errors, for every method, each in its own host session.
