@@ -100,7 +100,6 @@ TEST_F(ModuleStart, RefusedAllocationLeavesNothingBehind) {
     EXPECT_EQ(counts.refused, 1u);
     EXPECT_EQ(counts.granted, refused - 1);
     EXPECT_EQ(counts.freed, counts.granted);
-    ASSERT_NE(block_.errorStatus(), nullptr);
     EXPECT_STREQ(block_.errorStatus(), ellipsofield::testing::kAllocationMessage);
     EXPECT_EQ(block_.record()->userData, nullptr);
 
@@ -127,7 +126,6 @@ TEST_F(ModuleStart, FailedRestartKeepsTheRunningCache) {
     const HeapCounts counts = startRefusing(refused);
     EXPECT_EQ(counts.refused, 1u);
     EXPECT_EQ(counts.freed, counts.granted) << "the new cache goes, the running one stays";
-    ASSERT_NE(block_.errorStatus(), nullptr);
     EXPECT_STREQ(block_.errorStatus(), ellipsofield::testing::kAllocationMessage);
     EXPECT_EQ(block_.record()->userData, running);
 
