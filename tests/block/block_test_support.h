@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "models/data_cache.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/bit_compare.h"
 
 namespace blocktest {
 
@@ -72,11 +72,7 @@ class StartedBlock {
   std::unique_ptr<standin::HostBlock> block_;
 };
 
-inline std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using ellipsofield::testing::bitsOf;
 
 inline std::string withPath(const char* message) {
   return std::string("block '") + kBlockPath + "': " + message;

@@ -16,10 +16,12 @@
 #include "tests/support/block_messages.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/loaded_module.h"
+#include "tests/support/stated_value.h"
 
 namespace {
 
 using ellipsofield::testing::bitIdentical;
+using ellipsofield::testing::kEquatorialGravity;
 using ellipsofield::testing::countHeapCalls;
 using ellipsofield::testing::HeapCall;
 using ellipsofield::testing::HeapCounts;
@@ -28,8 +30,6 @@ using ellipsofield::testing::refuseNthHeapCall;
 using ellipsofield::testing::stopCountingHeapCalls;
 using standin::ArrayPtr;
 
-// Somigliana's formula on the ellipsoid at the equator gives the stated equatorial gravity.
-constexpr double kEquatorialGravity = 9.7803253359;
 
 std::vector<ArrayPtr> taylorParameters() {
   std::vector<ArrayPtr> parameters;

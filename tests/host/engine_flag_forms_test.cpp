@@ -12,16 +12,16 @@
 #include "tests/support/bit_compare.h"
 #include "tests/support/block_messages.h"
 #include "tests/support/loaded_module.h"
+#include "tests/support/stated_value.h"
 
 namespace {
 
 using ellipsofield::testing::bitIdentical;
+using ellipsofield::testing::kEquatorialGravity;
 using ellipsofield::testing::moduleEntry;
 using standin::ArrayClass;
 using standin::ArrayPtr;
 
-// Somigliana's formula on the ellipsoid at the equator gives the stated equatorial gravity.
-constexpr double kEquatorialGravity = 9.7803253359;
 constexpr double kUnwritten = -1.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

@@ -12,11 +12,15 @@
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
+#include "tests/support/units.h"
 
 namespace {
 
 using ellipsofield::DataCache;
 using ellipsofield::Wgs84Constants;
+using ellipsofield::testing::kFeetPerMetre;
+using ellipsofield::testing::kRadiansPerDegree;
 
 struct Settings {
   const char* label;
@@ -55,13 +59,13 @@ double directGravity(const Settings& s, double height, double latitudeDeg, doubl
   cache.year = s.year;
   cache.noCentrifugal = s.noCentrifugal;
   cache.constants = &constants;
-  const double outputScale = s.units == 1 ? 1.0 : 3.280839895013123;
+  const double outputScale = s.units == 1 ? 1.0 : kFeetPerMetre;
   const double heightScale = 1.0 / outputScale;
   const double e2 = constants.linearEccentricity * constants.linearEccentricity;
   const double gm = s.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
   const double h = heightScale * height;
-  const double phi = latitudeDeg * 0.017453292519943295;
-  const double lambda = longitudeDeg * 0.017453292519943295;
+  const double phi = latitudeDeg * kRadiansPerDegree;
+  const double lambda = longitudeDeg * kRadiansPerDegree;
   switch (s.model) {
     case 1:
       return ellipsofield::taylorSeriesGravity(h, phi, constants, outputScale);
@@ -162,8 +166,7 @@ TEST_F(ModuleLife, ErrorStatusStopsTheRunAndTerminateStillReleases) {
     cacheDuringRun.push_back(block.record()->userData);
   });
   EXPECT_TRUE(report.failed);
-  EXPECT_EQ(report.errorText,
-            "Height is less than zero.  Height must be a non-negative number. ");
+  EXPECT_EQ(report.errorText, ellipsofield::testing::kNegativeHeight);
   EXPECT_EQ(report.stepsCompleted, 1);
   ASSERT_EQ(cacheDuringRun.size(), 1u);
   EXPECT_NE(cacheDuringRun.front(), nullptr);

@@ -58,7 +58,8 @@ PeerDeviation worstDeviationFromPeer(PeerMethod method, double maxHeightM,
       peer.Gravity(latitude, h, gammaNorth, gammaUp);
       const double expected = std::sqrt(gammaNorth * gammaNorth + gammaUp * gammaUp);
       for (const double longitude : kLongitudesDeg) {
-        const double g = gravityOf(method, context, h, latitude * kDegree, longitude * kDegree);
+        const double g = gravityOf(method, context, h, latitude * kRadiansPerDegree,
+                                   longitude * kRadiansPerDegree);
         double relative = std::fabs(g - expected) / expected;
         if (std::isnan(relative)) {
           relative = std::numeric_limits<double>::infinity();

@@ -14,6 +14,7 @@
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
 #include "tests/reliability/leak_check.h"
 #include "tests/support/loaded_module.h"
 
@@ -25,7 +26,7 @@ using ellipsofield::reliability::leaksFound;
 constexpr int kCycles = 100000;
 constexpr int kModuleLives = 2000;
 constexpr int kFailingCallRepeats = 1000;
-constexpr const char* kAllocationMessage = "Could not allocate data cache memory";
+using ellipsofield::testing::kAllocationMessage;
 
 std::vector<standin::ArrayPtr> dialog(double model, double action) {
   std::vector<standin::ArrayPtr> parameters;
