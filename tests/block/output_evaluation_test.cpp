@@ -229,7 +229,8 @@ TEST(RangeReports, KeepElementOrderAcrossLongCalls) {
   const std::vector<double> out = block.compute();
   EXPECT_EQ(block.warnings(),
             (std::vector<std::string>{withPath(kNegativeHeight), withPath(kLatitudeWrapWarning),
-                                      withPath(kLongitudeAdjustWarning), withPath(kCloseHeightLimitWarning)}));
+                                      withPath(kLongitudeAdjustWarning),
+                                      withPath(kCloseHeightLimitWarning)}));
   EXPECT_EQ(block.status(), nullptr);
   for (int i = 0; i < kWidth; ++i) ASSERT_NE(out[i], kPrevious) << "element " << i;
 

@@ -418,8 +418,8 @@ TEST(RangePolicyWarnings, ComeInCheckOrderWithTheBlockPath) {
 
 TEST(RangePolicyWarnings, AreBareWithoutABlockPath) {
   double latitude = 0, longitude = 0;
-  const std::vector<std::string> expected = {kNegativeHeight, kLatitudeWrapWarning, kLongitudeAdjustWarning,
-                                             kLongitudeWrapWarning};
+  const std::vector<std::string> expected = {kNegativeHeight, kLatitudeWrapWarning,
+                                             kLongitudeAdjustWarning, kLongitudeWrapWarning};
   EXPECT_EQ(warningsForOneBadElement(std::nullopt, latitude, longitude), expected);
 }
 

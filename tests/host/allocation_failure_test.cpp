@@ -14,6 +14,7 @@
 #include "platform/host_block.h"
 #include "tests/support/bit_compare.h"
 #include "tests/support/block_messages.h"
+#include "tests/support/dialog_settings.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/loaded_module.h"
 #include "tests/support/stated_value.h"
@@ -26,24 +27,18 @@ using ellipsofield::testing::countHeapCalls;
 using ellipsofield::testing::HeapCall;
 using ellipsofield::testing::HeapCounts;
 using ellipsofield::testing::moduleEntry;
+using ellipsofield::testing::parameterArrays;
 using ellipsofield::testing::refuseNthHeapCall;
+using ellipsofield::testing::Settings;
 using ellipsofield::testing::stopCountingHeapCalls;
 using standin::ArrayPtr;
 
-
-std::vector<ArrayPtr> taylorParameters() {
-  std::vector<ArrayPtr> parameters;
-  for (double v : {1.0, 1.0, 0.0, 0.0, 1.0, 1.0, 2000.0, 0.0, 1.0}) {
-    parameters.push_back(standin::scalar(v));
-  }
-  return parameters;
-}
 
 // A block the sizes call has prepared, driven by engine calls whose arguments exist before the
 // heap is watched, so that the calls counted are the module's own.
 class ModuleStart : public ::testing::Test {
  protected:
-  ModuleStart() : block_("ellipsofield", "model/gravity", taylorParameters()) {}
+  ModuleStart() : block_("ellipsofield", "model/gravity", parameterArrays(Settings{})) {}
 
   void SetUp() override {
     ASSERT_FALSE(standin::BlockEngine(moduleEntry(), block_).sizesCall().has_value());
@@ -150,7 +145,7 @@ class StandaloneSizesCall : public ::testing::Test {
   StandaloneSizesCall() : entry_(moduleEntry()) {  // loaded before the heap is watched
     for (int k = 0; k < 3; ++k) owned_.push_back(standin::emptyArray());
     owned_.push_back(standin::scalar(0.0));
-    for (ArrayPtr& p : taylorParameters()) owned_.push_back(std::move(p));
+    for (ArrayPtr& p : parameterArrays(Settings{})) owned_.push_back(std::move(p));
     for (const ArrayPtr& a : owned_) right_.push_back(a.get());
   }
 

@@ -13,6 +13,7 @@
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
 #include "tests/support/block_messages.h"
+#include "tests/support/dialog_settings.h"
 
 namespace {
 
@@ -352,16 +353,11 @@ TEST(EngineFlagArgument, NoRecordMeansNothingIsTouched) {
   EXPECT_EQ(left[1], nullptr);
 }
 
-std::vector<standin::ArrayPtr> taylorParameters() {
-  std::vector<standin::ArrayPtr> p;
-  for (double v : {1.0, 1.0, 0.0, 0.0, 1.0, 1.0, 2000.0, 0.0, 1.0}) p.push_back(standin::scalar(v));
-  return p;
-}
-
 // The block's own callbacks behind the direct rows, on a record the sizes call prepared.
 class DirectRows : public ::testing::Test {
  protected:
-  DirectRows() : block_("ellipsofield", "model/gravity", taylorParameters()) {}
+  DirectRows()
+      : block_("ellipsofield", "model/gravity", ellipsofield::testing::parameterArrays({})) {}
 
   void SetUp() override {
     ASSERT_FALSE(standin::BlockEngine(mexFunction, block_).sizesCall().has_value());

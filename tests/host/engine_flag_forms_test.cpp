@@ -11,6 +11,7 @@
 #include "platform/host_block.h"
 #include "tests/support/bit_compare.h"
 #include "tests/support/block_messages.h"
+#include "tests/support/dialog_settings.h"
 #include "tests/support/loaded_module.h"
 #include "tests/support/stated_value.h"
 
@@ -71,11 +72,8 @@ TEST(EngineFlagForms, ThroughTheLoadedModule) {
   for (const FlagForm& form : flagForms()) {
     SCOPED_TRACE(form.label);
     standin::HostSession session;
-    std::vector<ArrayPtr> parameters;
-    for (double v : {1.0, 1.0, 0.0, 0.0, 1.0, 1.0, 2000.0, 0.0, 1.0}) {
-      parameters.push_back(standin::scalar(v));
-    }
-    standin::HostBlock block("ellipsofield", "model/gravity", std::move(parameters));
+    standin::HostBlock block("ellipsofield", "model/gravity",
+                             ellipsofield::testing::parameterArrays({}));
     standin::BlockEngine engine(entry, block);
     ASSERT_FALSE(engine.sizesCall().has_value());
     engine.engineCall(standin::kStartFlag);
