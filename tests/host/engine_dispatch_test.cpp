@@ -14,6 +14,7 @@
 #include "platform/host_block.h"
 #include "tests/support/block_messages.h"
 #include "tests/support/dialog_settings.h"
+#include "tests/support/stated_value.h"
 
 namespace {
 
@@ -388,8 +389,7 @@ TEST_F(DirectRows, LifeOfTheBlock) {
   block_.connectOutput(1, -1.0);
   call(104.9);
   EXPECT_EQ(block_.errorStatus(), nullptr);
-  // Somigliana's formula at the equator on the ellipsoid gives γe itself.
-  EXPECT_EQ(block_.output().at(0), 9.7803253359);
+  EXPECT_EQ(block_.output().at(0), ellipsofield::testing::kEquatorialGravity);
 
   call(107.0);
   EXPECT_EQ(S->userData, nullptr);
