@@ -12,9 +12,8 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(sizes_call block_life engine_call)
 build="${ELLIPSOFIELD_FUZZ_BUILD:-$root/build/fuzz}"
 
-echo "== build/fuzz" >&2
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DELLIPSOFIELD_WERROR=ON -DELLIPSOFIELD_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+echo "== ${build#$root/}" >&2
+(cd "$root" && cmake --preset fuzz -B "$build" -DELLIPSOFIELD_WERROR=ON >/dev/null)
 cmake --build "$build" --target fuzz_targets
 
 status=0

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs what building and testing ellipsofield needs, from Debian's packages. As root it
-# installs what is missing; otherwise it prints the exact line to run and fails.
+# Installs what ellipsofield needs, from Debian's packages. As root it installs what is missing;
+# otherwise it prints the exact line to run and fails.
+# Usage: bash scripts/install-deps.sh [run|test]
+#   run   what building the module and the runner needs: CMake, Ninja and a compiler;
+#   test  (default) also what the tests, the bench, the sanitizer and fuzz builds and the
+#         Debian package need.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libgeographiclib-dev binutils)
+run_packages=(cmake ninja-build g++)
+test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+               libgeographiclib-dev binutils dpkg-dev file gnuplot-nox fonts-dejavu-core)
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: bash scripts/install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

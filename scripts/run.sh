@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Builds ellipsofield (installing what is missing) and runs the block through the runner.
-# Without arguments the runner uses its embedded default trajectory; arguments go to the runner.
+# Builds the module and the runner (installing what is missing) in build/release and runs the
+# block through the runner. Without arguments the runner uses its embedded default trajectory;
+# arguments go to the runner. When the build fails its output is shown and the script fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" run
+cd "$root"
 build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target ellipsofield ellipsofield-sim >/dev/null
+mkdir -p "$build"
+log="$build/run-build.log"
+if ! { cmake --preset release && cmake --build --preset release --target ellipsofield ellipsofield-sim; } \
+    >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "ellipsofield: the build failed; its output is above and in ${log#$root/}" >&2
+  exit 1
+fi
 exec "$build/ellipsofield-sim" "$@"

@@ -1,30 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the Release build, then the whole
-# suite again under AddressSanitizer and UBSan, the concurrent-blocks test under
-# ThreadSanitizer, and, where clang is present, each libFuzzer target for a minute.
+# Installs what is missing, builds, and runs every test through the presets of
+# CMakePresets.json: the Release build, then the whole suite again under AddressSanitizer and
+# UBSan, the concurrent-blocks test under ThreadSanitizer, and, where clang is present, each
+# libFuzzer target for a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
+cd "$root"
 jobs=$(nproc)
 
+# build_and_test PRESET [-Dcache=value...]
 build_and_test() {
-  local dir="$root/build/$1"; shift
-  echo "== ${dir#$root/}" >&2
-  cmake -S "$root" -B "$dir" -G Ninja -DELLIPSOFIELD_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  local preset=$1; shift
+  echo "== build/$preset" >&2
+  cmake --preset "$preset" -DELLIPSOFIELD_WERROR=ON "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
 }
 
-build_and_test release -DCMAKE_BUILD_TYPE=Release
-build_and_test sanitize -DCMAKE_BUILD_TYPE=Release -DELLIPSOFIELD_SANITIZE=ON
-
+# The release preset builds the module and the runner alone unless the tests and the bench are
+# asked for; the bench is built so that it keeps compiling.
+build_and_test release -DBUILD_TESTING=ON -DELLIPSOFIELD_BUILD_BENCH=ON
+build_and_test sanitize
 # ThreadSanitizer: only what the concurrent-blocks test needs, the module and the stand-in host.
-tsan="$root/build/tsan"
-echo "== ${tsan#$root/}" >&2
-cmake -S "$root" -B "$tsan" -G Ninja -DELLIPSOFIELD_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
-  -DELLIPSOFIELD_TSAN=ON >/dev/null
-cmake --build "$tsan" -j "$jobs" --target concurrent_blocks_test
-ctest --test-dir "$tsan" --output-on-failure --no-tests=error -R '^ConcurrentBlocks[.]'
+build_and_test tsan
 
 if command -v clang++ >/dev/null; then
   bash "$root/scripts/fuzz.sh" 60

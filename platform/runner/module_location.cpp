@@ -1,5 +1,6 @@
 #include "platform/runner/module_location.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,12 @@ namespace {
 
 constexpr const char* kModuleName = "ellipsofield";
 constexpr const char* kModuleSuffix = ".so";
+
+// The installed module's folder relative to the installed runner's, as the build installs them.
+#ifndef ELLIPSOFIELD_INSTALLED_MODULE_DIR
+#error "ELLIPSOFIELD_INSTALLED_MODULE_DIR must name the installed module's folder"
+#endif
+constexpr const char* kInstalledModuleDir = ELLIPSOFIELD_INSTALLED_MODULE_DIR;
 
 std::string ownExecutablePath() {
   std::vector<char> path(4096);
@@ -32,10 +39,38 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// `directory` joined with `relative`, each leading ../ taking off one folder of `directory`. The
+// runner's own path comes from /proc/self/exe, which has no symbolic links left, so dropping a
+// folder names the same place as going up from it.
+std::string joinPath(std::string directory, std::string relative) {
+  while (relative.compare(0, 3, "../") == 0 && directory != "/") {
+    directory = directoryOf(directory);
+    relative.erase(0, 3);
+  }
+  return directory == "/" ? "/" + relative : directory + "/" + relative;
+}
+
+bool holdsModule(const std::string& directory) {
+  struct stat status {};
+  const std::string file = directory + "/" + kModuleName + kModuleSuffix;
+  return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Beside the runner, as in the build tree; else where the runner's installation keeps it,
+// wherever that installation has been moved. Neither there: the runner's own directory, so the
+// loader's message names it.
+std::string defaultModuleDirectory() {
+  const std::string own = directoryOf(ownExecutablePath());
+  if (holdsModule(own)) return own;
+  const std::string installed = joinPath(own, kInstalledModuleDir);
+  if (holdsModule(installed)) return installed;
+  return own;
+}
+
 }  // namespace
 
 ModuleLocation locateModule(const std::optional<std::string>& modulePath) {
-  if (!modulePath) return {directoryOf(ownExecutablePath()), kModuleName};
+  if (!modulePath) return {defaultModuleDirectory(), kModuleName};
   const std::string& path = *modulePath;
   const std::size_t slash = path.rfind('/');
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);

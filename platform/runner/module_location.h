@@ -14,8 +14,9 @@ struct ModuleLocation {
 };
 
 // `modulePath` names a .so file, whose directory and name are used; without it the module is
-// `ellipsofield.so` in the runner's own directory (found through /proc/self/exe). Throws
-// SetupError when neither can be made out.
+// `ellipsofield.so` in the runner's own directory (found through /proc/self/exe), as in the build
+// tree, or else in the installed layout's module folder relative to it (../lib/ellipsofield).
+// Throws SetupError when neither can be made out.
 ModuleLocation locateModule(const std::optional<std::string>& modulePath);
 
 // Throws SetupError carrying the loader's message.

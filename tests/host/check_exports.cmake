@@ -1,13 +1,7 @@
 # Fails unless the module's dynamic symbol table defines mexFunction and nothing else.
 # Run as: cmake -DNM=<nm> -DMODULE=<ellipsofield.so> -P check_exports.cmake
-execute_process(
-  COMMAND ${NM} -D --defined-only ${MODULE}
-  OUTPUT_VARIABLE listing
-  ERROR_VARIABLE problem
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} could not read ${MODULE}: ${problem}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/binary_listing.cmake)
+binary_listing(listing ${NM} -D --defined-only ${MODULE})
 
 # Each line is "<value> <type> <name>"; keep the names.
 string(REGEX MATCHALL "[^\n]+" lines "${listing}")

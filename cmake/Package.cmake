@@ -1,0 +1,18 @@
+# One Debian package holding the block and the runner: cpack -G DEB in the build folder. Its
+# dependencies are read from the binaries by dpkg-shlibdeps.
+set(CPACK_PACKAGE_NAME ellipsofield)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "ellipsofield")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "WGS 84 normal gravity block for a block-diagram simulation host, with a command-line runner")
+set(CPACK_PACKAGE_CONTACT "ellipsofield maintainers <ellipsofield@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_COMPONENTS_ALL block runner)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The runner's stand-in host library is the package's own.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
+include(CPack)
