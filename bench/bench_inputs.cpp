@@ -33,11 +33,11 @@ void makeModel(Model& model) {
   model.cache.day = 1.0;
   model.cache.year = 2000.0;
   model.cache.constants = &model.constants;
-  model.e2 = model.constants.linearEccentricity * model.constants.linearEccentricity;
+  model.bigE2 = model.constants.linearEccentricity * model.constants.linearEccentricity;
   model.gm = model.constants.gm;
   model.outputScale = 1.0;
   model.callConstants =
-      prepareGravityCallConstants(model.cache, model.e2, model.gm, model.outputScale);
+      prepareGravityCallConstants(model.cache, model.bigE2, model.gm, model.outputScale);
 }
 
 }  // namespace ellipsofield::bench

@@ -9,7 +9,7 @@
 
 namespace ellipsofield::bench {
 
-// Widths timed for the staged kernels and the outputs callback: one short signal and one wide
+// Widths timed for the group kernels and the outputs callback: one short signal and one wide
 // Monte Carlo batch.
 inline constexpr int kNarrowWidth = 1024;
 inline constexpr int kWideWidth = 1048576;
@@ -31,7 +31,7 @@ Points makePoints(std::size_t width);
 struct Model {
   Wgs84Constants constants;
   DataCache cache;
-  double e2;           // E × E
+  double bigE2;           // E × E
   double gm;           // GM with the atmosphere
   double outputScale;  // Metric
   GravityCallConstants callConstants;

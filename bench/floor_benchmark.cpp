@@ -39,10 +39,10 @@ FloorArguments makeFloorArguments(std::size_t width) {
     const double x = p * std::cos(lambda);
     const double y = p * std::sin(lambda);
     const double z = (c.axisRatio * c.axisRatio * n + h) * s;
-    const double d = ((x * x + y * y) + z * z) - model.e2;
-    const double rootArgument = (z * z * model.e2 * 4.0) / (d * d) + 1.0;
+    const double d = ((x * x + y * y) + z * z) - model.bigE2;
+    const double rootArgument = (z * z * model.bigE2 * 4.0) / (d * d) + 1.0;
     const double u2 = d * (std::sqrt(rootArgument) + 1.0) * 0.5;
-    const double bigU = model.e2 + u2;
+    const double bigU = model.bigE2 + u2;
     const double tanBeta = (std::sqrt(bigU) * z) / (std::sqrt(x * x + y * y) * std::sqrt(u2));
     const double g = 1.0 - 1.0 / c.inverseFlattening;
     const double tanPsi = g * ((s / std::cos(phi)) * g);

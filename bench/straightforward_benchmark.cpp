@@ -8,7 +8,8 @@
 
 #include "bench/bench_inputs.h"
 #include "models/ellipsoidal_gravity.h"
-#include "models/staged_gravity.h"
+#include "models/fast_path.h"
+#include "models/taylor_series.h"
 
 namespace ellipsofield::bench {
 namespace {

@@ -16,7 +16,8 @@
 #include "models/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/gravity_call_constants.h"
-#include "models/staged_gravity.h"
+#include "models/fast_path.h"
+#include "models/taylor_series.h"
 #include "platform/host_arrays.h"
 
 namespace ellipsofield::bench {
@@ -39,7 +40,7 @@ void straightforwardOutputs(BlockInstance* S) {
   const Wgs84Constants& constants = *cache.constants;
   const double outputScale = cache.units == 1 ? 1.0 : 3.280839895013123;
   const double heightScale = 1.0 / outputScale;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
   const double gm = cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
   const auto method = static_cast<GravityMethod>(cache.method);
   const bool ellipsoidal = method != GravityMethod::TaylorSeries;
@@ -51,7 +52,7 @@ void straightforwardOutputs(BlockInstance* S) {
   const double* const* latitudes = inputElements(S, 1);
   const double* const* longitudes = inputElements(S, 2);
   double* gravity = outputSignal(S, 0);
-  const GravityCallConstants k = prepareGravityCallConstants(cache, e2, gm, outputScale);
+  const GravityCallConstants k = prepareGravityCallConstants(cache, bigE2, gm, outputScale);
   for (std::int32_t i = 0; i < n; ++i) {
     bool latitudeWrapped = false;
     const double h = heightScale * *heights[i];

@@ -16,9 +16,10 @@ void prepareCallValues(BlockData& data) {
                                                                                   : kFeetPerMetre;
   data.heightScale = 1.0 / data.outputScale;
   // E × E and the GM that NO_ATMOS selects, for the ellipsoidal methods.
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
   const double gm = cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
-  data.constants = prepareGravityCallConstants(cache, e2, gm, data.outputScale);
+  data.constants = prepareGravityCallConstants(cache, bigE2, gm, data.outputScale);
+  data.fastPath = &fastPathForThisProcessor();
 }
 
 }  // namespace ellipsofield

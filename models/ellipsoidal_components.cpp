@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "models/gravity_formulas.h"
+
 namespace ellipsofield {
 
 namespace {
@@ -14,10 +16,30 @@ constexpr double kPrecessionRatePerCentury = 4.3e-15;  // rad/s per Julian centu
 
 }  // namespace
 
-double normalPotentialQ0(const Wgs84Constants& constants, double e2) {
+void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi, double cosLambda,
+                                  double sinLambda, const GravityCallConstants& k,
+                                  double& gammaU, double& gammaBeta, double& cosBeta,
+                                  double& sinBeta, double& u, double& bigU, double& w) {
+  using ELLIPSOFIELD_INSTRUCTION_SET::Single;
+  const auto g = ELLIPSOFIELD_INSTRUCTION_SET::pointGeometry(
+      k, Single{h}, Single{sinPhi}, Single{cosPhi}, Single{sinLambda}, Single{cosLambda});
+  const double alpha = std::atan(g.tanAlpha.v);
+  const double beta = std::atan(g.tanBeta.v);
+  sinBeta = std::sin(beta);
+  cosBeta = std::cos(beta);
+  const auto c = ELLIPSOFIELD_INSTRUCTION_SET::gravityComponents(k, g, Single{alpha},
+                                                                 Single{sinBeta}, Single{cosBeta});
+  gammaU = c.gammaU.v;
+  gammaBeta = c.gammaBeta.v;
+  u = g.u.v;
+  bigU = g.bigU.v;
+  w = c.w.v;
+}
+
+double normalPotentialQ0(const Wgs84Constants& constants, double bigE2) {
   const double bigE = constants.linearEccentricity;
   const double b = constants.semiMinorAxis;
-  const double inverseE2 = 1.0 / e2;
+  const double inverseE2 = 1.0 / bigE2;
   const double inverseE = 1.0 / bigE;
   return (std::atan(bigE / b) * (b * b * inverseE2 * 3.0 + 1.0) - inverseE * b * 3.0) * 0.5;
 }

@@ -2,59 +2,70 @@
 
 #include <cmath>
 
-#include "models/ellipsoidal_components.h"
+#include "models/gravity_formulas.h"
 
 namespace ellipsofield {
+namespace {
+
+using ELLIPSOFIELD_INSTRUCTION_SET::GravityComponents;
+using ELLIPSOFIELD_INSTRUCTION_SET::PointGeometry;
+using ELLIPSOFIELD_INSTRUCTION_SET::Single;
+
+// The point's geometry, α and β for one element; the arc tangent of α's argument, ready first,
+// is taken first so that it can overlap β's.
+struct LoneElement {
+  PointGeometry<Single> geometry;
+  Single alpha;
+  Single sinBeta;
+  Single cosBeta;
+};
+
+[[gnu::always_inline]] inline LoneElement loneElement(const GravityCallConstants& k, double h,
+                                                      double sinPhi, double cosPhi,
+                                                      double lambda) {
+  LoneElement e;
+  e.geometry = pointGeometry(k, Single{h}, Single{sinPhi}, Single{cosPhi},
+                             Single{std::sin(lambda)}, Single{std::cos(lambda)});
+  e.alpha = Single{std::atan(e.geometry.tanAlpha.v)};
+  const double beta = std::atan(e.geometry.tanBeta.v);
+  e.sinBeta = Single{std::sin(beta)};
+  e.cosBeta = Single{std::cos(beta)};
+  return e;
+}
+
+}  // namespace
 
 double closeApproximationGravity(double h, double phi, double lambda,
                                  const GravityCallConstants& k) {
-  const double s = std::sin(phi);
-  double gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w;
-  ellipsoidalGravityComponents(h, std::cos(phi), s, s * s, std::cos(lambda), std::sin(lambda), k,
-                               gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w);
-  return std::sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * k.outputScale;
+  const LoneElement e = loneElement(k, h, std::sin(phi), std::cos(phi), lambda);
+  const GravityComponents<Single> c =
+      gravityComponents(k, e.geometry, e.alpha, e.sinBeta, e.cosBeta);
+  return closeApproximationMagnitude(k, c.gammaU, c.gammaBeta).v;
 }
 
 double exactGravity(double h, double phi, double lambda, const GravityCallConstants& k) {
   const double s = std::sin(phi);
   const double c = std::cos(phi);
-  const double g = k.oneMinusFlattening;  // 1 − f
-  // ψ: geocentric latitude of the surface point under φ, tan ψ = (1 − f)² tan φ. At the poles
-  // cos φ is about 6.1e-17, not zero, so s / c stays finite.
-  const double psi = std::atan(g * ((s / c) * g));
-  const double cosPsi = std::cos(psi);
-  const double sinPsi = std::sin(psi);
-  const double delta = phi - psi;  // δ, from the geocentric radial to the geodetic vertical
-  const double cosDelta = std::cos(delta);
-  const double sinDelta = std::sin(delta);
-
-  double gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w;
-  ellipsoidalGravityComponents(h, c, s, s * s, std::cos(lambda), std::sin(lambda), k, gammaU,
-                               gammaBeta, cosBeta, sinBeta, u, bigU, w);
-  const double r = std::sqrt(bigU);
-
-  // A and B: cosines of the angles that γu and γβ make with the radial direction at ψ.
-  const double cosUToRadial = (cosBeta * u * cosPsi) / (r * w) + (1.0 / w) * sinBeta * sinPsi;
-  const double cosBetaToRadial = (cosBeta * u * sinPsi) / (r * w) - (1.0 / w) * sinBeta * cosPsi;
-  const double gammaR = cosBetaToRadial * gammaBeta + cosUToRadial * gammaU;  // γr, outward
-  // γψ = −B γu + A γβ, with the bracket rounded as it stands.
-  const double gammaPsi =
-      ((1.0 / w) * sinBeta * cosPsi - (cosBeta * u * sinPsi) / (r * w)) * gammaU +
-      cosUToRadial * gammaBeta;
-  const double gammaDown = cosDelta * (-gammaR) - gammaPsi * sinDelta;    // γd
-  const double gammaNorth = (-gammaR) * sinDelta + gammaPsi * cosDelta;   // γn
-  return std::sqrt(gammaNorth * gammaNorth + gammaDown * gammaDown) * k.outputScale;
+  const double psi = std::atan(tanGeocentricLatitude(k, Single{s}, Single{c}).v);
+  const double delta = phi - psi;
+  const ELLIPSOFIELD_INSTRUCTION_SET::VerticalTurn<Single> turn = {
+      Single{std::sin(psi)}, Single{std::cos(psi)}, Single{std::sin(delta)},
+      Single{std::cos(delta)}};
+  const LoneElement e = loneElement(k, h, s, c, lambda);
+  const GravityComponents<Single> components =
+      gravityComponents(k, e.geometry, e.alpha, e.sinBeta, e.cosBeta);
+  return exactMagnitude(k, e.geometry, components, e.sinBeta, e.cosBeta, turn).v;
 }
 
 double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double e2, double gm, double outputScale) {
+                                 double bigE2, double gm, double outputScale) {
   return closeApproximationGravity(h, phi, lambda,
-                                   prepareGravityCallConstants(cache, e2, gm, outputScale));
+                                   prepareGravityCallConstants(cache, bigE2, gm, outputScale));
 }
 
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double e2,
+double exactGravity(double h, double phi, double lambda, const DataCache& cache, double bigE2,
                     double gm, double outputScale) {
-  return exactGravity(h, phi, lambda, prepareGravityCallConstants(cache, e2, gm, outputScale));
+  return exactGravity(h, phi, lambda, prepareGravityCallConstants(cache, bigE2, gm, outputScale));
 }
 
 }  // namespace ellipsofield

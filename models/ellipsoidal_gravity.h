@@ -17,10 +17,11 @@ double closeApproximationGravity(double h, double phi, double lambda,
 double exactGravity(double h, double phi, double lambda, const GravityCallConstants& k);
 
 // The same for one element on its own, with the call's constants formed from the cache:
-// @param e2 E × E (m²); @param gm (m³/s²); @param outputScale 1 for m/s², feet per metre for ft/s²
+// @param bigE2 E² = E × E (m²); @param gm (m³/s²)
+// @param outputScale 1 for m/s², feet per metre for ft/s²
 double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double e2, double gm, double outputScale);
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double e2,
+                                 double bigE2, double gm, double outputScale);
+double exactGravity(double h, double phi, double lambda, const DataCache& cache, double bigE2,
                     double gm, double outputScale);
 
 }  // namespace ellipsofield

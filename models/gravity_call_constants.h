@@ -1,5 +1,5 @@
-// The values every gravity evaluation of an outputs call takes as constant, formed once from the
-// cache and the call's choices instead of once per element.
+// The values every gravity evaluation of a call takes as constant, formed once from the cache
+// instead of once per element.
 #pragma once
 
 #include "models/data_cache.h"
@@ -22,33 +22,30 @@ struct GravityCallConstants {
   double semiMajorAxisSquared; // a × a (m²)
 
   // Ellipsoidal components
-  double e2;                   // E² as the caller formed it (m²)
-  double linearEccentricity;   // E (m)
-  double axisRatioSquared;     // (b/a) × (b/a), standing for 1 − e²
-  double inverseE;             // 1 / E (1/m)
-  double inverseE2;            // 1 / E² (1/m²)
-  double q0;                   // q at u = b
-  double rotationRate;         // ωr: fixed or precessing at the cache's date (rad/s)
-  double aaOmegaOmega;         // a × a × ωr × ωr, the prefix of γβ's numerator (m²/s²)
+  double linearEccentricitySquared;         // E² as the caller formed it (m²)
+  double linearEccentricity;                // E (m)
+  double axisRatioSquared;                  // (b/a) × (b/a), standing for 1 − e²
+  double inverseLinearEccentricity;         // 1 / E (1/m)
+  double inverseLinearEccentricitySquared;  // 1 / E² (1/m²)
+  double q0;                                // q at u = b
+  double rotationRate;  // ωr: fixed or precessing at the cache's date (rad/s)
+  double squaredAxisTimesSquaredRate;  // a × a × ωr × ωr, the prefix of γβ's numerator (m²/s²)
   double gm;                   // GM in use (m³/s²)
   bool centrifugal;            // false when NO_CENTRIFUGAL leaves cu and cβ at 0
 
   // Exact method
   double oneMinusFlattening;   // g = 1 − 1/(1/f)
-
-  // Whether the kernels group their library calls by angle magnitude; chosen by the caller for
-  // the call's width (kGroupedCallsFromWidth, kTaylorGroupedCallsFromWidth). Results are the
-  // same either way.
-  bool groupCallsByMagnitude;
-  // Whether the kernels do their arithmetic four elements per instruction (AVX) instead of two
-  // (SSE2); set where the processor has it. Results are the same either way.
-  bool fourLanes;
 };
 
-// Forms every field. `e2` is E × E, `gm` the GM that NO_ATMOS selects and `outputScale` the
+// Forms every field. `bigE2` is E² = E × E, `gm` the GM that NO_ATMOS selects and `outputScale` the
 // unit factor of the result; the Taylor series' fields come from the cache's constants and
-// `outputScale` alone. groupCallsByMagnitude is false.
-GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double e2, double gm,
+// `outputScale` alone.
+GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double bigE2, double gm,
                                                  double outputScale);
+
+// The Taylor series' fields and outputScale alone, from the stored constants; the ellipsoidal
+// fields stay 0.
+GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& constants,
+                                                  double outputScale);
 
 }  // namespace ellipsofield

@@ -1,16 +1,22 @@
 // Normal gravity by the second-order Taylor expansion in height of Somigliana's formula.
 #pragma once
 
+#include "models/gravity_call_constants.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
 
-// Magnitude of WGS 84 normal gravity (m/s²) times `outputScale`.
+// Magnitude of WGS 84 normal gravity (m/s²) times the output scale, for one element: the fast
+// path's formula one lane wide.
 // @param h height above the ellipsoid (m), used as given, negative too
 // @param phi geodetic latitude (radians)
-// @param constants the block's stored constants
-// @param outputScale 1 for m/s², 3.280839895013123 for ft/s²
+// @param constants the call's constants (prepareTaylorSeriesConstants or
+//        prepareGravityCallConstants)
 // Pure; NaN in gives NaN out.
+double taylorSeriesGravity(double h, double phi, const GravityCallConstants& constants);
+
+// The same from the block's stored constants.
+// @param outputScale 1 for m/s², 3.280839895013123 for ft/s²
 double taylorSeriesGravity(double h, double phi, const Wgs84Constants& constants,
                            double outputScale);
 

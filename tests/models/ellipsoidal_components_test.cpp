@@ -21,7 +21,7 @@ Components componentsAt(const ModelContext& context, double h, double phi, doubl
                         double gm) {
   const double s = std::sin(phi);
   Components c;
-  ellipsoidalGravityComponents(h, std::cos(phi), s, s * s, std::cos(lambda), std::sin(lambda),
+  ellipsoidalGravityComponents(h, std::cos(phi), s, std::cos(lambda), std::sin(lambda),
                                prepareGravityCallConstants(context.cache, context.e2, gm, 1.0),
                                c.gammaU, c.gammaBeta, c.cosBeta, c.sinBeta, c.u, c.bigU, c.w);
   return c;

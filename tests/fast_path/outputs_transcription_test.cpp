@@ -1,9 +1,9 @@
-// The outputs callback, with its chunked and staged evaluation, against the straightforward loop
-// written out here one element at a time: convert, wrap as the range policy does, call the
-// models' per-element gravity function, store. Every element must carry the same bits, over a
-// hundred thousand random elements per method and setting, delivered in calls of many widths
-// (1, around one chunk, around several, and widths that are no multiple of a chunk), with
-// negative heights, heights above the limit and latitudes and longitudes that are wrapped.
+// The outputs callback, a group of elements at a time through the fast path, against the
+// straightforward loop written out here one element at a time: convert, wrap as the range policy
+// does, call the models' per-element gravity function, store. Every element must carry the same
+// bits, over a hundred thousand random elements per method and setting, delivered in calls of
+// many widths (1, around one group, around several, and widths that are no multiple of a group),
+// with negative heights, heights above the limit and latitudes and longitudes that are wrapped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,7 +61,7 @@ double referenceGravity(const ellipsofield::DataCache& cache, double height, dou
   const ellipsofield::Wgs84Constants& constants = *cache.constants;
   const double outputScale = cache.units == 1 ? 1.0 : kFeetPerMetre;
   const double heightScale = 1.0 / outputScale;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
   const double gm = cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
   const double h = heightScale * height;
   double phi = latitude * kRadiansPerDegree;
@@ -72,10 +72,10 @@ double referenceGravity(const ellipsofield::DataCache& cache, double height, dou
       return ellipsofield::taylorSeriesGravity(h, phi, constants, outputScale);
     case 2:
       referenceWrapLongitude(lambda, latitudeWrapped);
-      return ellipsofield::closeApproximationGravity(h, phi, lambda, cache, e2, gm, outputScale);
+      return ellipsofield::closeApproximationGravity(h, phi, lambda, cache, bigE2, gm, outputScale);
     default:
       referenceWrapLongitude(lambda, latitudeWrapped);
-      return ellipsofield::exactGravity(h, phi, lambda, cache, e2, gm, outputScale);
+      return ellipsofield::exactGravity(h, phi, lambda, cache, bigE2, gm, outputScale);
   }
 }
 
@@ -168,8 +168,8 @@ std::vector<Case> allCases() {
   return cases;
 }
 
-// Widths of successive calls: one element, just under, at and over a chunk, several chunks and
-// widths no chunk divides, some wide enough for the kernels to group their calls.
+// Widths of successive calls: one element, just under, at and over a group, several groups and
+// widths no group divides, some wide enough for the kernels to group their calls.
 const int kWidths[] = {1, 63, 64, 65, 1000, 2, 127, 128, 129, 3, 4097, 333, 191, 5000, 16385};
 constexpr std::size_t kElementsPerCase = 100000;
 
@@ -215,10 +215,11 @@ TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoop) {
 
 // A processor without AVX takes every element two at a time, in the buffering and in the
 // kernels; here the block is made to run so on any processor.
-TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoopTwoLanesAtATime) {
+TEST_P(OutputsTranscription, EveryElementHasTheBitsOfTheStraightforwardLoopOnTheBaselineFastPath) {
   standin::HostSession session;
   StartedBlock block(GetParam().settings);
-  static_cast<ellipsofield::BlockData*>(block.record()->userData)->constants.fourLanes = false;
+  static_cast<ellipsofield::BlockData*>(block.record()->userData)->fastPath =
+      &ellipsofield::baselineFastPath();
   expectEveryElementTranscribed(block, session);
 }
 
@@ -239,11 +240,11 @@ void PrintTo(const StopCase& c, std::ostream* out) { *out << c.label; }
 
 const StopCase kStopCases[] = {
     {"TaylorFirst", 1, 200, 0},           {"TaylorSecond", 1, 200, 1},
-    {"TaylorLastOfChunk", 1, 200, 63},    {"TaylorFirstOfSecondChunk", 1, 200, 64},
-    {"TaylorSecondOfSecondChunk", 1, 200, 65}, {"TaylorLastElement", 1, 200, 199},
+    {"TaylorLastOfGroup", 1, 200, 63},    {"TaylorFirstOfSecondGroup", 1, 200, 64},
+    {"TaylorSecondOfSecondGroup", 1, 200, 65}, {"TaylorLastElement", 1, 200, 199},
     {"CloseFirst", 2, 200, 0},            {"CloseSecond", 2, 200, 1},
-    {"CloseLastOfChunk", 2, 200, 63},     {"CloseFirstOfSecondChunk", 2, 200, 64},
-    {"CloseSecondOfSecondChunk", 2, 200, 65}, {"CloseInThirdChunk", 2, 200, 130},
+    {"CloseLastOfGroup", 2, 200, 63},     {"CloseFirstOfSecondGroup", 2, 200, 64},
+    {"CloseSecondOfSecondGroup", 2, 200, 65}, {"CloseInThirdGroup", 2, 200, 130},
 };
 
 class HeightLimitStop : public ::testing::TestWithParam<StopCase> {};

@@ -1,6 +1,6 @@
-// The staged kernels against a plain per-element transcription of the gravity formulas, written
-// here independently of the kernels and evaluated one element at a time with no value shared
-// between elements: every result must carry the same bits (any NaN matches any NaN).
+// The fast path's group kernels against a plain per-element transcription of the gravity
+// formulas, written here independently of the kernels and evaluated one element at a time with no
+// value shared between elements: every result must carry the same bits (any NaN matches any NaN).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,16 +16,18 @@
 #include <vector>
 
 #include "models/data_cache.h"
-#include "models/double_lanes.h"
 #include "models/ellipsoidal_gravity.h"
-#include "models/staged_gravity.h"
+#include "models/fast_path.h"
 #include "models/taylor_series.h"
 #include "models/wgs84_constants.h"
 
 namespace {
 
 using ellipsofield::DataCache;
-using ellipsofield::kStageLength;
+using ellipsofield::CallOrder;
+using ellipsofield::FastPath;
+using ellipsofield::GravityMethod;
+using ellipsofield::kGroupLength;
 using ellipsofield::GravityCallConstants;
 using ellipsofield::Wgs84Constants;
 
@@ -70,7 +72,7 @@ struct Components {
   double gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w;
 };
 
-Components referenceComponents(double h, double e2, double cosPhi, double sinPhi,
+Components referenceComponents(double h, double bigE2, double cosPhi, double sinPhi,
                                double sin2Phi, double cosLambda, double sinLambda, double gm,
                                const DataCache& cache) {
   const Wgs84Constants& c = *cache.constants;
@@ -85,9 +87,9 @@ Components referenceComponents(double h, double e2, double cosPhi, double sinPhi
   const double x2 = x * x;
   const double y2 = y * y;
   const double z2 = z * z;
-  const double d = ((x2 + y2) + z2) - e2;
-  const double u2 = d * (std::sqrt((z2 * e2 * 4.0) / (d * d) + 1.0) + 1.0) * 0.5;
-  const double bigU = e2 + u2;
+  const double d = ((x2 + y2) + z2) - bigE2;
+  const double u2 = d * (std::sqrt((z2 * bigE2 * 4.0) / (d * d) + 1.0) + 1.0) * 0.5;
+  const double bigU = bigE2 + u2;
   const double u = std::sqrt(u2);
   const double r = std::sqrt(bigU);
   const double beta = std::atan((r * z) / (std::sqrt(x2 + y2) * u));
@@ -95,12 +97,12 @@ Components referenceComponents(double h, double e2, double cosPhi, double sinPhi
   const double cosBeta = std::cos(beta);
   const double sin2Beta = sinBeta * sinBeta;
   const double cos2Beta = cosBeta * cosBeta;
-  const double w = std::sqrt((sin2Beta * e2 + u2) * (1.0 / bigU));
+  const double w = std::sqrt((sin2Beta * bigE2 + u2) * (1.0 / bigU));
   const double alpha = std::atan((1.0 / u) * bigE);
-  const double q = (alpha * ((1.0 / e2) * u2 * 3.0 + 1.0) - (u / bigE) * 3.0) * 0.5;
+  const double q = (alpha * ((1.0 / bigE2) * u2 * 3.0 + 1.0) - (u / bigE) * 3.0) * 0.5;
   const double q0 =
-      (std::atan(bigE / b) * (b * b * (1.0 / e2) * 3.0 + 1.0) - (1.0 / bigE) * b * 3.0) * 0.5;
-  const double qPrime = (1.0 - alpha * ((1.0 / bigE) * u)) * ((1.0 / e2) * u2 + 1.0) * 3.0 - 1.0;
+      (std::atan(bigE / b) * (b * b * (1.0 / bigE2) * 3.0 + 1.0) - (1.0 / bigE) * b * 3.0) * 0.5;
+  const double qPrime = (1.0 - alpha * ((1.0 / bigE) * u)) * ((1.0 / bigE2) * u2 + 1.0) * 3.0 - 1.0;
   double omegaR = c.rotationRate;
   if (cache.precessing != 0) {
     const double t = (referenceJulianDate(cache) - 2451545.0) * 2.7378507871321012e-05;
@@ -121,15 +123,15 @@ Components referenceComponents(double h, double e2, double cosPhi, double sinPhi
   return {gammaU, gammaBeta, cosBeta, sinBeta, u, bigU, w};
 }
 
-double referenceClose(double h, double phi, double lambda, const DataCache& cache, double e2,
+double referenceClose(double h, double phi, double lambda, const DataCache& cache, double bigE2,
                       double gm, double outputScale) {
   const double s = std::sin(phi);
-  const Components k = referenceComponents(h, e2, std::cos(phi), s, s * s, std::cos(lambda),
+  const Components k = referenceComponents(h, bigE2, std::cos(phi), s, s * s, std::cos(lambda),
                                            std::sin(lambda), gm, cache);
   return std::sqrt(k.gammaU * k.gammaU + k.gammaBeta * k.gammaBeta) * outputScale;
 }
 
-double referenceExact(double h, double phi, double lambda, const DataCache& cache, double e2,
+double referenceExact(double h, double phi, double lambda, const DataCache& cache, double bigE2,
                       double gm, double outputScale) {
   const double s = std::sin(phi);
   const double c = std::cos(phi);
@@ -141,7 +143,7 @@ double referenceExact(double h, double phi, double lambda, const DataCache& cach
   const double cDelta = std::cos(delta);
   const double sDelta = std::sin(delta);
   const Components k =
-      referenceComponents(h, e2, c, s, s * s, std::cos(lambda), std::sin(lambda), gm, cache);
+      referenceComponents(h, bigE2, c, s, s * s, std::cos(lambda), std::sin(lambda), gm, cache);
   const double r = std::sqrt(k.bigU);
   const double bigA =
       (k.cosBeta * k.u * cPsi) / (r * k.w) + (1.0 / k.w) * k.sinBeta * sPsi;
@@ -248,33 +250,25 @@ struct Context {
   Wgs84Constants constants;
   DataCache cache;
   double outputScale;
-  double e2;
+  double bigE2;
   double gm;
-  GravityCallConstants staged;
+  GravityCallConstants callConstants;
 };
 
-using Kernel = void (*)(const GravityCallConstants&, int, const double*, const double*,
-                        const double*, double*, const ellipsofield::PerElementTask&);
 using PerElement = double (*)(const Context&, double h, double phi, double lambda);
-
-void taylorWithLongitude(const GravityCallConstants& k, int n, const double* h,
-                         const double* phi, const double*, double* gravity,
-                         const ellipsofield::PerElementTask& task) {
-  ellipsofield::stagedTaylorSeriesGravity(k, n, h, phi, gravity, task);
-}
 
 // Each method's kernel with the two per-element forms it must reproduce: the transcription
 // above and the models' own function.
 struct MethodCase {
   const char* label;
-  Kernel kernel;
+  GravityMethod method;
   PerElement transcription;
   PerElement model;
   std::uint64_t seed;
 };
 
 const MethodCase kMethods[] = {
-    {"Taylor", taylorWithLongitude,
+    {"Taylor", GravityMethod::TaylorSeries,
      [](const Context& c, double h, double phi, double) {
        return referenceTaylor(h, phi, c.constants, c.outputScale);
      },
@@ -282,68 +276,77 @@ const MethodCase kMethods[] = {
        return ellipsofield::taylorSeriesGravity(h, phi, c.constants, c.outputScale);
      },
      11},
-    {"Close", ellipsofield::stagedCloseApproximationGravity,
+    {"Close", GravityMethod::CloseApproximation,
      [](const Context& c, double h, double phi, double lambda) {
-       return referenceClose(h, phi, lambda, c.cache, c.e2, c.gm, c.outputScale);
+       return referenceClose(h, phi, lambda, c.cache, c.bigE2, c.gm, c.outputScale);
      },
      [](const Context& c, double h, double phi, double lambda) {
-       return ellipsofield::closeApproximationGravity(h, phi, lambda, c.cache, c.e2, c.gm,
+       return ellipsofield::closeApproximationGravity(h, phi, lambda, c.cache, c.bigE2, c.gm,
                                                       c.outputScale);
      },
      12},
-    {"Exact", ellipsofield::stagedExactGravity,
+    {"Exact", GravityMethod::Exact,
      [](const Context& c, double h, double phi, double lambda) {
-       return referenceExact(h, phi, lambda, c.cache, c.e2, c.gm, c.outputScale);
+       return referenceExact(h, phi, lambda, c.cache, c.bigE2, c.gm, c.outputScale);
      },
      [](const Context& c, double h, double phi, double lambda) {
-       return ellipsofield::exactGravity(h, phi, lambda, c.cache, c.e2, c.gm, c.outputScale);
+       return ellipsofield::exactGravity(h, phi, lambda, c.cache, c.bigE2, c.gm, c.outputScale);
      },
      13},
 };
 
 void PrintTo(const MethodCase& method, std::ostream* os) { *os << method.label; }
 
-// The vector widths the ellipsoidal kernels can run at here: two lanes always, four where the
-// processor has them.
-std::vector<bool> fourLaneChoices() {
-  std::vector<bool> choices = {false};
-  if (ellipsofield::lanes::fourLanesAvailable()) choices.push_back(true);
-  return choices;
+// The fast paths this processor runs: the baseline always, AVX where the processor has it.
+std::vector<const FastPath*> fastPaths() {
+  std::vector<const FastPath*> tables = {&ellipsofield::baselineFastPath()};
+  if (&ellipsofield::fastPathForThisProcessor() != tables[0]) {
+    tables.push_back(&ellipsofield::fastPathForThisProcessor());
+  }
+  return tables;
 }
 
-// Every way the ellipsoidal kernels can make their calls and do their arithmetic here.
+std::string tableName(const FastPath* table) {
+  return table == &ellipsofield::baselineFastPath() ? "Baseline" : "Avx";
+}
+
+// Every way the kernels can make their calls and do their arithmetic here.
 struct KernelConfiguration {
   bool grouped;
-  bool fourLanes;
-  std::string label() const {
-    return std::string(grouped ? " grouped" : "") + (fourLanes ? " four lanes" : " two lanes");
-  }
+  const FastPath* table;
+  std::string label() const { return std::string(grouped ? " grouped " : " ") + tableName(table); }
 };
 
 std::vector<KernelConfiguration> kernelConfigurations() {
   std::vector<KernelConfiguration> configurations;
-  for (const bool fourLanes : fourLaneChoices()) {
-    for (const bool grouped : {false, true}) configurations.push_back({grouped, fourLanes});
+  for (const FastPath* table : fastPaths()) {
+    for (const bool grouped : {false, true}) configurations.push_back({grouped, table});
   }
   return configurations;
 }
 
-// method, units, noAtmosphere, date, noCentrifugal, calls grouped by magnitude, four lanes
-using Param = std::tuple<MethodCase, int, int, DateCase, int, bool, bool>;
-
-std::string paramName(const ::testing::TestParamInfo<Param>& info) {
-  const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped, fourLanes] =
-      info.param;
-  return std::string(method.label) + (units == 1 ? "Metric" : "English") +
-         (noAtmosphere ? "NoAtmos" : "") + date.label + (noCentrifugal ? "NoCentrifugal" : "") +
-         (grouped ? "Grouped" : "") + (fourLanes ? "FourLanes" : "TwoLanes");
+void runKernel(const MethodCase& method, const KernelConfiguration& configuration,
+               const GravityCallConstants& k, int n, const double* h, const double* phi,
+               const double* lambda, double* out, const ellipsofield::PerElementHook& hook = {}) {
+  ellipsofield::groupKernel(*configuration.table, method.method)(
+      k, n, h, phi, lambda, out,
+      configuration.grouped ? CallOrder::ByMagnitude : CallOrder::ElementOrder, hook);
 }
 
-class StagedKernelsTest : public ::testing::TestWithParam<Param> {
+// method, units, noAtmosphere, date, noCentrifugal, calls grouped by magnitude, fast path
+using Param = std::tuple<MethodCase, int, int, DateCase, int, bool, const FastPath*>;
+
+std::string paramName(const ::testing::TestParamInfo<Param>& info) {
+  const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped, table] = info.param;
+  return std::string(method.label) + (units == 1 ? "Metric" : "English") +
+         (noAtmosphere ? "NoAtmos" : "") + date.label + (noCentrifugal ? "NoCentrifugal" : "") +
+         (grouped ? "Grouped" : "") + tableName(table);
+}
+
+class GroupKernelsTest : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override {
-    const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped, fourLanes] =
-        GetParam();
+    const auto& [method, units, noAtmosphere, date, noCentrifugal, grouped, table] = GetParam();
     Context& c = context_;
     c.constants = kStored;
     c.cache = DataCache{};
@@ -357,28 +360,28 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
     c.cache.noCentrifugal = noCentrifugal;
     c.cache.constants = &c.constants;
     c.outputScale = units == 1 ? 1.0 : kFeetPerMetre;
-    c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
+    c.bigE2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
     c.gm = noAtmosphere == 0 ? c.constants.gm : c.constants.gmNoAtmosphere;
-    c.staged = ellipsofield::prepareGravityCallConstants(c.cache, c.e2, c.gm, c.outputScale);
-    c.staged.groupCallsByMagnitude = grouped;
-    c.staged.fourLanes = fourLanes;
+    c.callConstants =
+        ellipsofield::prepareGravityCallConstants(c.cache, c.bigE2, c.gm, c.outputScale);
+    configuration_ = {grouped, table};
   }
 
-  // Runs the method's kernel over the inputs in batches of random length 1..kStageLength and
+  // Runs the method's kernel over the inputs in batches of random length 1..kGroupLength and
   // compares every element with `perElement`; elements past a batch's end must stay untouched.
   void expectBitIdentical(const char* what, const Inputs& in, PerElement perElement) {
     const MethodCase& method = std::get<0>(GetParam());
     std::mt19937_64 rng(7);
-    std::uniform_int_distribution<int> length(1, kStageLength);
+    std::uniform_int_distribution<int> length(1, kGroupLength);
     const double untouched = -12345.0;
     int mismatches = 0;
     for (std::size_t start = 0; start < in.h.size();) {
       const int n = static_cast<int>(
           std::min<std::size_t>(static_cast<std::size_t>(length(rng)), in.h.size() - start));
-      double out[kStageLength];
-      std::fill(out, out + kStageLength, untouched);
-      method.kernel(context_.staged, n, &in.h[start], &in.phi[start], &in.lambda[start], out,
-                    {});
+      double out[kGroupLength];
+      std::fill(out, out + kGroupLength, untouched);
+      runKernel(method, configuration_, context_.callConstants, n, &in.h[start], &in.phi[start],
+                &in.lambda[start], out);
       for (int i = 0; i < n; ++i) {
         const std::size_t e = start + static_cast<std::size_t>(i);
         const double expected = perElement(context_, in.h[e], in.phi[e], in.lambda[e]);
@@ -387,16 +390,17 @@ class StagedKernelsTest : public ::testing::TestWithParam<Param> {
                         << " (element " << i << " of " << n << ")";
         }
       }
-      for (int i = n; i < kStageLength; ++i) ASSERT_EQ(bitsOf(out[i]), bitsOf(untouched));
+      for (int i = n; i < kGroupLength; ++i) ASSERT_EQ(bitsOf(out[i]), bitsOf(untouched));
       start += static_cast<std::size_t>(n);
     }
     EXPECT_EQ(mismatches, 0) << what;
   }
 
   Context context_{};
+  KernelConfiguration configuration_{};
 };
 
-TEST_P(StagedKernelsTest, MatchesTranscription) {
+TEST_P(GroupKernelsTest, MatchesTranscription) {
   const MethodCase& method = std::get<0>(GetParam());
   expectBitIdentical("transcription", makeInputs(kElementsPerSetting, method.seed),
                      method.transcription);
@@ -404,17 +408,17 @@ TEST_P(StagedKernelsTest, MatchesTranscription) {
 
 // The kernels stand in for the per-element functions of the models, so they must agree with them
 // as well as with the transcription.
-TEST_P(StagedKernelsTest, MatchesModelFunction) {
+TEST_P(GroupKernelsTest, MatchesModelFunction) {
   const MethodCase& method = std::get<0>(GetParam());
   expectBitIdentical("model", makeInputs(kElementsPerSetting, method.seed + 100), method.model);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSettings, StagedKernelsTest,
+INSTANTIATE_TEST_SUITE_P(AllSettings, GroupKernelsTest,
                          ::testing::Combine(::testing::ValuesIn(kMethods),
                                             ::testing::Values(1, 2), ::testing::Values(0, 1),
                                             ::testing::ValuesIn(kDates),
                                             ::testing::Values(0, 1), ::testing::Bool(),
-                                            ::testing::ValuesIn(fourLaneChoices())),
+                                            ::testing::ValuesIn(fastPaths())),
                          paramName);
 
 // Angles that no call order may lose or duplicate: non-finite values, signed zeros, huge values
@@ -423,29 +427,28 @@ const double kAnglesOfEveryMagnitude[] = {kNaN,   0.3,   kInf,   -kInf, -1.2, 0.
                                           1.5,   1e300, -1e300, 2.0,   -2.0, 4.0,  -4.0,
                                           -0.7,  1e-300, 3.0,   -3.1,  kNaN, 7.5,  -1e10};
 
-// Every element of a block mixing those angles, at short, odd and full block lengths and with
+// Every element of a group mixing those angles, at short, odd and full group lengths and with
 // each angle at each place in turn, has the bits of its own per-element result: each element is
 // computed once, in its own slot, whatever order the kernel makes its calls in.
-TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
+TEST(GroupKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
   struct LengthCase {
     const char* label;
     int n;
   };
   static const LengthCase kLengths[] = {
-      {"OneElement", 1}, {"OnePair", 2}, {"OddLast", kStageLength - 1}, {"Full", kStageLength}};
+      {"OneElement", 1}, {"OnePair", 2}, {"OddLast", kGroupLength - 1}, {"Full", kGroupLength}};
   constexpr int kAngleCount = sizeof kAnglesOfEveryMagnitude / sizeof kAnglesOfEveryMagnitude[0];
   Context c{};
   c.constants = kStored;
   c.cache.constants = &c.constants;
   c.outputScale = 1.0;
-  c.e2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
+  c.bigE2 = c.constants.linearEccentricity * c.constants.linearEccentricity;
   c.gm = c.constants.gm;
-  c.staged = ellipsofield::prepareGravityCallConstants(c.cache, c.e2, c.gm, c.outputScale);
+  c.callConstants =
+      ellipsofield::prepareGravityCallConstants(c.cache, c.bigE2, c.gm, c.outputScale);
   const double untouched = -12345.0;
 
   for (const KernelConfiguration& configuration : kernelConfigurations()) {
-    c.staged.groupCallsByMagnitude = configuration.grouped;
-    c.staged.fourLanes = configuration.fourLanes;
     for (const MethodCase& method : kMethods) {
       for (const LengthCase& length : kLengths) {
         for (int shift = 0; shift < kAngleCount; ++shift) {
@@ -457,15 +460,16 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
             phi.push_back(kAnglesOfEveryMagnitude[(i + shift) % kAngleCount]);
             lambda.push_back(kAnglesOfEveryMagnitude[(5 * i + shift + 3) % kAngleCount]);
           }
-          double out[kStageLength];
-          std::fill(out, out + kStageLength, untouched);
-          method.kernel(c.staged, length.n, h.data(), phi.data(), lambda.data(), out, {});
+          double out[kGroupLength];
+          std::fill(out, out + kGroupLength, untouched);
+          runKernel(method, configuration, c.callConstants, length.n, h.data(), phi.data(),
+                    lambda.data(), out);
           for (int i = 0; i < length.n; ++i) {
             const double expected = method.transcription(c, h[i], phi[i], lambda[i]);
             EXPECT_TRUE(sameBits(expected, out[i]))
                 << describe("element", h[i], phi[i], lambda[i], expected, out[i]);
           }
-          for (int i = length.n; i < kStageLength; ++i) {
+          for (int i = length.n; i < kGroupLength; ++i) {
             EXPECT_EQ(bitsOf(out[i]), bitsOf(untouched));
           }
         }
@@ -476,67 +480,70 @@ TEST(StagedKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
 
 // The contract the outputs callback leans on: a batch of none writes nothing, and the result may
 // be written over one of the inputs.
-TEST(StagedKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
+TEST(GroupKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
   Wgs84Constants constants = kStored;
   DataCache cache{};
   cache.constants = &constants;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
   const GravityCallConstants k =
-      ellipsofield::prepareGravityCallConstants(cache, e2, constants.gm, 1.0);
-  const int n = kStageLength - 1;
+      ellipsofield::prepareGravityCallConstants(cache, bigE2, constants.gm, 1.0);
+  const int n = kGroupLength - 1;
   const Inputs in = makeInputs(static_cast<std::size_t>(n), 21);
 
+  for (const KernelConfiguration& configuration : kernelConfigurations()) {
   for (const MethodCase& c : kMethods) {
-    SCOPED_TRACE(c.label);
+    SCOPED_TRACE(c.label + configuration.label());
     double untouched = 7.0;
-    c.kernel(k, 0, in.h.data(), in.phi.data(), in.lambda.data(), &untouched, {});
+    runKernel(c, configuration, k, 0, in.h.data(), in.phi.data(), in.lambda.data(), &untouched);
     EXPECT_EQ(untouched, 7.0);
 
-    std::vector<double> separate(kStageLength);
-    c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), separate.data(), {});
+    std::vector<double> separate(kGroupLength);
+    runKernel(c, configuration, k, n, in.h.data(), in.phi.data(), in.lambda.data(),
+              separate.data());
     // The result written over each input in turn.
     for (int overwritten = 0; overwritten < 3; ++overwritten) {
       Inputs copy = in;
       std::vector<double>* arrays[] = {&copy.h, &copy.phi, &copy.lambda};
       double* out = arrays[overwritten]->data();
-      c.kernel(k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(), out, {});
+      runKernel(c, configuration, k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(),
+                out);
       for (int i = 0; i < n; ++i) {
         EXPECT_TRUE(sameBits(out[i], separate[i])) << "input " << overwritten << ", " << i;
       }
     }
   }
+  }
 }
 
 }  // namespace
 
-// The per-element task stands for a host read the outputs callback owes every element: each
-// kernel must run it exactly once per element, for every block length and either call order,
+// The per-element hook stands for a host read the outputs callback owes every element: each
+// kernel must call it exactly once per element, for every group length and either call order,
 // and give the same results as without it.
-TEST(StagedKernelsContract, TaskRunsOncePerElement) {
+TEST(GroupKernelsContract, HookIsCalledOncePerElement) {
   Wgs84Constants constants = kStored;
   DataCache cache{};
   cache.constants = &constants;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
-  GravityCallConstants k =
-      ellipsofield::prepareGravityCallConstants(cache, e2, constants.gm, 1.0);
-  const Inputs in = makeInputs(kStageLength, 22);
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
+  const GravityCallConstants k =
+      ellipsofield::prepareGravityCallConstants(cache, bigE2, constants.gm, 1.0);
+  const Inputs in = makeInputs(kGroupLength, 22);
   int runs = 0;
-  const ellipsofield::PerElementTask counting{
+  const ellipsofield::PerElementHook counting{
       [](const void* counter) { ++*static_cast<int*>(const_cast<void*>(counter)); }, &runs};
 
   for (const KernelConfiguration& configuration : kernelConfigurations()) {
-    k.groupCallsByMagnitude = configuration.grouped;
-    k.fourLanes = configuration.fourLanes;
     for (const MethodCase& c : kMethods) {
-      for (int n = 0; n <= kStageLength; ++n) {
+      for (int n = 0; n <= kGroupLength; ++n) {
         SCOPED_TRACE(std::string(c.label) + " n " + std::to_string(n) + configuration.label());
-        double plain[kStageLength];
-        double withTask[kStageLength];
-        c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), plain, {});
+        double plain[kGroupLength];
+        double withHook[kGroupLength];
+        runKernel(c, configuration, k, n, in.h.data(), in.phi.data(), in.lambda.data(), plain);
         runs = 0;
-        c.kernel(k, n, in.h.data(), in.phi.data(), in.lambda.data(), withTask, counting);
+        runKernel(c, configuration, k, n, in.h.data(), in.phi.data(), in.lambda.data(), withHook,
+                  counting);
         EXPECT_EQ(runs, n);
-        for (int i = 0; i < n; ++i) EXPECT_TRUE(sameBits(plain[i], withTask[i])) << i;
+        for (int i = 0; i < n; ++i) EXPECT_TRUE(sameBits(plain[i], withHook[i])) << i;
       }
     }
   }

@@ -128,7 +128,7 @@ TEST_P(StepAllocation, OutputsCallsOfEveryWidthAllocateNothing) {
   const mxArray* rightArgs[4] = {right[0].get(), right[1].get(), right[2].get(), right[3].get()};
   mxArray* leftArgs[2] = {nullptr, reinterpret_cast<mxArray*>(block.record())};
 
-  // Every width up to a few chunks, then a spread of wider ones up to 4096.
+  // Every width up to a few groups, then a spread of wider ones up to 4096.
   std::vector<int> widths;
   for (int width = 1; width <= 130; ++width) widths.push_back(width);
   for (int width = 167; width < 4096; width += 37) widths.push_back(width);

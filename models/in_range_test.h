@@ -1,0 +1,41 @@
+// The test that decides whether an element can be buffered without its range checks, written
+// once over the lane type: the fast path's buffering applies it to whole vectors, a lone element
+// applies it one lane wide.
+#pragma once
+
+#include "models/fast_path.h"
+#include "models/instruction_set.h"
+#include "models/lanes.h"
+
+namespace ellipsofield {
+namespace ELLIPSOFIELD_INSTRUCTION_SET {
+
+// True when any lane lies outside the bounds (InRangeBounds). The comparisons are combined
+// without short-circuit, so the test takes one branch; a NaN fails every comparison and so lies
+// inside, just as no check acts on a NaN.
+template <typename V, bool kReadsLongitude>
+[[gnu::always_inline]] inline bool anyOutOfRange(V h, V phi, V lambda,
+                                                 const InRangeBounds& bounds) {
+  auto outside = either(lessThan(h, V::splat(0.0)),
+                        greaterThan(abs(phi), V::splat(bounds.latitudeBound)));
+  if constexpr (kReadsLongitude) {
+    outside = either(outside, greaterThan(abs(lambda), V::splat(bounds.longitudeBound)));
+  }
+  outside = either(outside, greaterThan(h, V::splat(bounds.heightLimit)));
+  return anyOf(outside);
+}
+
+// One element: h (m), φ and λ (radians), λ looked at only when the method reads it.
+[[gnu::always_inline]] inline bool elementOutOfRange(double h, double phi, double lambda,
+                                                     bool readsLongitude,
+                                                     const InRangeBounds& bounds) {
+  return readsLongitude
+             ? anyOutOfRange<Single, true>(Single{h}, Single{phi}, Single{lambda}, bounds)
+             : anyOutOfRange<Single, false>(Single{h}, Single{phi}, Single{lambda}, bounds);
+}
+
+}  // namespace ELLIPSOFIELD_INSTRUCTION_SET
+
+using ELLIPSOFIELD_INSTRUCTION_SET::elementOutOfRange;
+
+}  // namespace ellipsofield
