@@ -2,6 +2,7 @@
 // forms, signs of zero and NaN payloads included.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -13,6 +14,12 @@ inline std::uint64_t bitsOf(double value) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
+}
+
+// The same bits, or NaN on both sides: the arithmetic fixes no NaN's payload, so any NaN stands
+// for any other.
+inline bool sameBitsOrBothNaN(double actual, double expected) {
+  return bitsOf(actual) == bitsOf(expected) || (std::isnan(actual) && std::isnan(expected));
 }
 
 // For EXPECT_TRUE: names both values and their bits when they differ.
