@@ -45,6 +45,7 @@ std::vector<FlagForm> flagForms() {
   add("-inf", standin::scalar(-kInf), Row::NoFlag);
   add("1e300", standin::scalar(1e300), Row::NoFlag);
   add("-1e300", standin::scalar(-1e300), Row::NoFlag);
+  add("NaN", standin::scalar(std::numeric_limits<double>::quiet_NaN()), Row::NoFlag);
   add("100.9999 truncates to 100", standin::scalar(100.9999), Row::NoFlag);
   add("101.9999 truncates to 101", standin::scalar(101.9999), Row::SampleTimes);
   add("104.9999 truncates to 104", standin::scalar(104.9999), Row::Outputs);
