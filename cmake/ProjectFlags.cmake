@@ -9,10 +9,13 @@ target_compile_options(ellipsofield_flags INTERFACE
 if(ELLIPSOFIELD_SANITIZE AND ELLIPSOFIELD_TSAN)
   message(FATAL_ERROR "ELLIPSOFIELD_SANITIZE and ELLIPSOFIELD_TSAN exclude each other")
 endif()
+# A double converted to an integer beyond its range is undefined, but GCC's "undefined" group
+# leaves that check out: it is named, so every conversion of a host value is watched.
 if(ELLIPSOFIELD_SANITIZE)
   target_compile_options(ellipsofield_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(ellipsofield_flags INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_link_options(ellipsofield_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(ELLIPSOFIELD_TSAN)
   target_compile_options(ellipsofield_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

@@ -111,10 +111,14 @@ BlockInstance* hostRecord(const mxArray* argument) {
 }
 
 void sizesCall(int leftCount, mxArray* leftArgs[], int rightCount, const mxArray* rightArgs[]) {
-  if (rightCount < 4) {
+  // A missing array holds none of the arguments its count claims: no right-hand array has no
+  // FLAG to read, and no left-hand array has no room for the vector.
+  if (rightCount < 4 || rightArgs == nullptr) {
     failSizesCall("%s must be called with at least 4 right hand arguments", kBanner);
   }
-  if (leftCount > 1) failSizesCall("%s called with too many left hand arguments", kBanner);
+  if (leftCount > 1 || leftArgs == nullptr) {
+    failSizesCall("%s called with too many left hand arguments", kBanner);
+  }
   checkFlag(rightArgs[kFlagArgument]);
 
   BlockInstance* S = hostRecord(rightArgs[kRecordArgument]);

@@ -13,7 +13,8 @@ BlockInstance* hostRecord(const mxArray* argument);
 
 // Checks the arguments, takes the host's record or builds a stand-alone one, declares the
 // sizes and leaves the 38×1 sizes vector in leftArgs[0]. Ends through mexErrMsgTxt at the
-// first failed check, before any change to a host record.
+// first failed check, before any change to a host record; a null rightArgs fails as fewer than
+// four right-hand arguments, a null leftArgs as too many left-hand results.
 void sizesCall(int leftCount, mxArray* leftArgs[], int rightCount, const mxArray* rightArgs[]);
 
 }  // namespace ellipsofield

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,30 +13,13 @@
 #include "models/data_cache.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/bit_compare.h"
+#include "tests/support/dialog_settings.h"
 
 namespace blocktest {
 
-// The nine dialog parameters as numbers; the defaults are a valid set.
-struct Settings {
-  double model = 1;
-  double units = 1;
-  double noAtmos = 0;
-  double precessing = 0;
-  double month = 1;
-  double day = 1;
-  double year = 2000;
-  double noCentrifugal = 0;
-  double action = 1;
-};
-
-inline std::vector<standin::ArrayPtr> parameterArrays(const Settings& s) {
-  std::vector<standin::ArrayPtr> arrays;
-  for (double value : {s.model, s.units, s.noAtmos, s.precessing, s.month, s.day, s.year,
-                       s.noCentrifugal, s.action}) {
-    arrays.push_back(standin::scalar(value));
-  }
-  return arrays;
-}
+using ellipsofield::testing::parameterArrays;
+using ellipsofield::testing::Settings;
 
 inline constexpr const char* kBlockPath = "orbit/Gravity";
 
@@ -72,11 +54,7 @@ class StartedBlock {
   std::unique_ptr<standin::HostBlock> block_;
 };
 
-inline std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using ellipsofield::testing::bitsOf;
 
 inline std::string withPath(const char* message) {
   return std::string("block '") + kBlockPath + "': " + message;

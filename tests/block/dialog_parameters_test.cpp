@@ -12,6 +12,7 @@
 #include "block_test_support.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
 
 namespace {
 
@@ -20,32 +21,8 @@ using ellipsofield::mdlCheckParameters;
 using standin::ArrayClass;
 using standin::ArrayPtr;
 
-const char* const kModelMessage =
-    "Method must be Taylor Series (1), Close Approximate (2), or Exact (3)";
-const char* const kUnitsMessage = "Units must be Metric (1), or English (2)";
-const char* const kNoAtmosMessage =
-    "The 'Exclude Earth's Atmosphere' input must be either 0 (do not exclude) or 1 (exclude)";
-const char* const kPrecessingMessage =
-    "The 'Precessing Reference Frame' input must be either 0 (non-precessing) or 1 "
-    "(precessing)";
-const char* const kMonthMessage =
-    "The 'Month' input must be January (1), February (2), March (3), April (4), May (5), "
-    "June (6), July (7), August (8), September (9), October (10), November (11), or "
-    "December (12)";
-const char* const kDayMessage =
-    "The 'Date' input must be at least 1,not more than 30 for April, June, September and "
-    "November, not more than 31 for January, March, May, July, August, October, and "
-    "December, and not more than 28 for non-leap year February or 29 for leap year February";
-const char* const kYearMessage = "The 'Year' input must be 2000 or greater";
-const char* const kNoCentrifugalMessage =
-    "The 'Centrifugal Effects' input must be either 0 (use centrifugal forces) or 1 (do not "
-    "use centrifugal forces)";
-const char* const kActionMessage = "Action for out of range input must be None, Warning or Error";
-
 // Messages by parameter position.
-const char* const kMessages[] = {kModelMessage,      kUnitsMessage, kNoAtmosMessage,
-                                 kPrecessingMessage, kMonthMessage, kDayMessage,
-                                 kYearMessage,       kNoCentrifugalMessage, kActionMessage};
+using ellipsofield::testing::kParameterMessages;
 const char* const kNames[] = {"MODEL", "UNITS", "NO_ATMOS", "PRECESSING", "MONTH",
                               "DAY",   "YEAR",  "NO_CENTRIFUGAL", "ACTION"};
 
@@ -117,7 +94,7 @@ TEST(DialogParameterCheck, TypeFailuresGiveTheParametersMessage) {
   for (int k = 0; k < ellipsofield::kDialogParameterCount; ++k) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(std::string(kNames[k]) + " " + kind.label);
-      expectStatus(checkStatus(withParameter(k, kind.make())), kMessages[k]);
+      expectStatus(checkStatus(withParameter(k, kind.make())), kParameterMessages[k]);
     }
   }
 }
@@ -130,11 +107,11 @@ TEST(DialogParameterCheck, MissingParametersFailWithoutReadingThem) {
     const char* expected;
   };
   static const Case kCases[] = {
-      {"none", 0, kModelMessage},
-      {"up to MONTH", 5, kYearMessage},
-      {"up to DAY", 6, kYearMessage},
-      {"up to YEAR", 7, kNoCentrifugalMessage},
-      {"up to NO_CENTRIFUGAL", 8, kActionMessage},
+      {"none", 0, kParameterMessages[ellipsofield::MODEL]},
+      {"up to MONTH", 5, kParameterMessages[ellipsofield::YEAR]},
+      {"up to DAY", 6, kParameterMessages[ellipsofield::YEAR]},
+      {"up to YEAR", 7, kParameterMessages[ellipsofield::NO_CENTRIFUGAL]},
+      {"up to NO_CENTRIFUGAL", 8, kParameterMessages[ellipsofield::ACTION]},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
@@ -188,7 +165,7 @@ TEST(DialogParameterCheck, RangeTestsUseTheTruncatedValue) {
   for (const ValueCase& c : kValueCases) {
     SCOPED_TRACE(c.label);
     expectStatus(checkStatus(withParameter(c.parameter, standin::scalar(c.value))),
-                 c.passes ? nullptr : kMessages[c.parameter]);
+                 c.passes ? nullptr : kParameterMessages[c.parameter]);
   }
 }
 
@@ -210,7 +187,7 @@ TEST(DialogParameterCheck, ArraysCountByTheirFirstElement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     expectStatus(checkStatus(withParameter(c.parameter, standin::row(c.values))),
-                 c.passes ? nullptr : kMessages[c.parameter]);
+                 c.passes ? nullptr : kParameterMessages[c.parameter]);
   }
   // A column counts the same way.
   expectStatus(checkStatus(withParameter(ellipsofield::MODEL,
@@ -226,21 +203,23 @@ TEST(DialogParameterCheck, OnlyTheFirstBadParameterInCheckOrderIsReported) {
   };
   const Case cases[] = {
       {"MONTH 13 and DAY 40", {{ellipsofield::MONTH, 13}, {ellipsofield::DAY, 40}},
-       kMonthMessage},
+       kParameterMessages[ellipsofield::MONTH]},
       {"YEAR 1990 and DAY 40", {{ellipsofield::YEAR, 1990}, {ellipsofield::DAY, 40}},
-       kYearMessage},
+       kParameterMessages[ellipsofield::YEAR]},
       {"DAY 40 and NO_CENTRIFUGAL 2",
-       {{ellipsofield::DAY, 40}, {ellipsofield::NO_CENTRIFUGAL, 2}}, kDayMessage},
+       {{ellipsofield::DAY, 40}, {ellipsofield::NO_CENTRIFUGAL, 2}},
+       kParameterMessages[ellipsofield::DAY]},
       {"DAY 40 and ACTION 0", {{ellipsofield::DAY, 40}, {ellipsofield::ACTION, 0}},
-       kDayMessage},
+       kParameterMessages[ellipsofield::DAY]},
       {"ACTION 0 and MODEL 0", {{ellipsofield::ACTION, 0}, {ellipsofield::MODEL, 0}},
-       kModelMessage},
+       kParameterMessages[ellipsofield::MODEL]},
       {"PRECESSING 2 and UNITS 5", {{ellipsofield::PRECESSING, 2}, {ellipsofield::UNITS, 5}},
-       kUnitsMessage},
+       kParameterMessages[ellipsofield::UNITS]},
       {"NO_CENTRIFUGAL 3 and ACTION 9",
-       {{ellipsofield::NO_CENTRIFUGAL, 3}, {ellipsofield::ACTION, 9}}, kNoCentrifugalMessage},
+       {{ellipsofield::NO_CENTRIFUGAL, 3}, {ellipsofield::ACTION, 9}},
+       kParameterMessages[ellipsofield::NO_CENTRIFUGAL]},
       {"YEAR 1999 and NO_ATMOS 7", {{ellipsofield::YEAR, 1999}, {ellipsofield::NO_ATMOS, 7}},
-       kNoAtmosMessage},
+       kParameterMessages[ellipsofield::NO_ATMOS]},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -252,7 +231,7 @@ TEST(DialogParameterCheck, OnlyTheFirstBadParameterInCheckOrderIsReported) {
   std::vector<ArrayPtr> parameters = blocktest::parameterArrays(validSettings());
   parameters[ellipsofield::NO_ATMOS] = standin::scalar(5);
   parameters[ellipsofield::PRECESSING] = standin::text("0");
-  expectStatus(checkStatus(std::move(parameters)), kNoAtmosMessage);
+  expectStatus(checkStatus(std::move(parameters)), kParameterMessages[ellipsofield::NO_ATMOS]);
 }
 
 TEST(DialogParameterCheck, CalendarFollowsTheGregorianRule) {
@@ -295,7 +274,8 @@ TEST(DialogParameterCheck, CalendarFollowsTheGregorianRule) {
     s.month = c.month;
     s.day = c.day;
     s.year = c.year;
-    expectStatus(checkStatus(blocktest::parameterArrays(s)), c.passes ? nullptr : kDayMessage);
+    expectStatus(checkStatus(blocktest::parameterArrays(s)),
+                 c.passes ? nullptr : kParameterMessages[ellipsofield::DAY]);
   }
 }
 
@@ -314,7 +294,7 @@ TEST(DialogParameterCheck, AvoidUndefinedBehavior) {
       SCOPED_TRACE(std::string(kNames[k]) + " " + std::to_string(value));
       const bool passes = k == ellipsofield::YEAR && value > 0;
       expectStatus(checkStatus(withParameter(k, standin::scalar(value), base)),
-                   passes ? nullptr : kMessages[k]);
+                   passes ? nullptr : kParameterMessages[k]);
     }
   }
 }

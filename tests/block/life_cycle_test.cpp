@@ -14,6 +14,7 @@
 #include "models/wgs84_constants.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
 
 namespace {
 
@@ -21,14 +22,9 @@ using blocktest::Settings;
 using ellipsofield::DataCache;
 using ellipsofield::mdlDeclareSizes;
 
-const char* const kCountMessage =
-    "Incorrect number of parameters specified.  Need to supply 9: MODEL, UNITS, NO_ATMOS, "
-    "PRECESSING, MONTH, DAY, YEAR, NO_CENTRIFUGAL, AND ACTION ";
-const char* const kDayMessage =
-    "The 'Date' input must be at least 1,not more than 30 for April, June, September and "
-    "November, not more than 31 for January, March, May, July, August, October, and "
-    "December, and not more than 28 for non-leap year February or 29 for leap year February";
-const char* const kAllocationMessage = "Could not allocate data cache memory";
+using ellipsofield::testing::kAllocationMessage;
+using ellipsofield::testing::kParameterCountMessage;
+using ellipsofield::testing::kParameterMessages;
 
 using SizesWords = std::array<std::int32_t, BLOCK_SIZES_COUNT>;
 
@@ -72,7 +68,7 @@ TEST(DeclareSizes, WrongParameterCountDeclaresOnlyTheExpectedCount) {
     const SizesWords before = sizesOf(block.record());
     mdlDeclareSizes(block.record());
     ASSERT_NE(block.errorStatus(), nullptr);
-    EXPECT_STREQ(block.errorStatus(), kCountMessage);
+    EXPECT_STREQ(block.errorStatus(), kParameterCountMessage);
     expectOnlyExpectedCountDeclared(block, before);
   }
 }
@@ -86,7 +82,7 @@ TEST(DeclareSizes, BadParameterDeclaresOnlyTheExpectedCount) {
   const SizesWords before = sizesOf(block->record());
   mdlDeclareSizes(block->record());
   ASSERT_NE(block->errorStatus(), nullptr);
-  EXPECT_STREQ(block->errorStatus(), kDayMessage);
+  EXPECT_STREQ(block->errorStatus(), kParameterMessages[ellipsofield::DAY]);
   expectOnlyExpectedCountDeclared(*block, before);
 }
 
@@ -240,21 +236,41 @@ TEST_F(DeclareSizesWords, FlagsWordGetsItsTwoBitFieldSetToOne) {
   }
 }
 
+// The sizes vector that the documentation gives for a record that starts at zero, MODEL 1.
+constexpr SizesWords kDocumentedTaylorSizes = {
+    0, 0, 1, 2,    0, 0, 1, 9, 0, 0,        // entries 0 to 9
+    0, 0, 0, 0,    0, 0, 0, 0, 0, 5200229,  // 10 to 19
+    0, 0, 0, 8194, 0, 0, 0, 0, 0, 0,        // 20 to 29
+    0, 2050, 0, 0, 0, 0, 0, 0};             // 30 to 37
+// The entries it lists as declared: port counts, sample times, expected parameters, the five
+// further counts, the stamp, the options and the flags word.
+constexpr int kDocumentedEntries[] = {2, 3, 6, 7, 8, 9, 10, 19, 20, 22, 23, 31};
+
+// With the host's own port-count operations, not the fixture's: they write the counts and bit 1
+// of the flags word, as in the documented vector.
 TEST_F(DeclareSizesWords, FurtherSizesAndNothingElse) {
-  markSizes(record());
-  SizesWords expected = sizesOf(record());
-  mdlDeclareSizes(record());
-  EXPECT_EQ(block_->errorStatus(), nullptr);
-  expected[BLOCK_SIZE_EXPECTED_PARAMS] = 9;
-  expected[BLOCK_SIZE_SAMPLE_TIMES] = 1;
-  for (int entry : {8, 9, 10, 20, 22}) expected[entry] = 0;
-  expected[BLOCK_SIZE_OPTIONS] = 2;
-  expected[BLOCK_SIZE_FLAGS] = (77 & ~0x1800) | 0x800;
-  // The port counts are the host's to record.
-  SizesWords actual = sizesOf(record());
-  actual[BLOCK_SIZE_INPUT_PORTS] = expected[BLOCK_SIZE_INPUT_PORTS];
-  actual[BLOCK_SIZE_OUTPUT_PORTS] = expected[BLOCK_SIZE_OUTPUT_PORTS];
-  EXPECT_EQ(actual, expected);
+  // Of the documented vector, the sizes call itself writes the stamp before mdlDeclareSizes and
+  // ORs 0x2000 into the options after it.
+  SizesWords expected = kDocumentedTaylorSizes;
+  expected[BLOCK_SIZE_STAMP] = 0;
+  expected[BLOCK_SIZE_OPTIONS] &= ~0x2000;
+  const auto zeroed = blocktest::makeBlock(Settings{});
+  mdlDeclareSizes(zeroed->record());
+  EXPECT_EQ(zeroed->errorStatus(), nullptr);
+  EXPECT_EQ(sizesOf(zeroed->record()), expected);
+
+  const auto marked = blocktest::makeBlock(Settings{});
+  markSizes(marked->record());
+  const SizesWords before = sizesOf(marked->record());
+  mdlDeclareSizes(marked->record());
+  EXPECT_EQ(marked->errorStatus(), nullptr);
+  const SizesWords after = sizesOf(marked->record());
+  for (int entry = 0; entry < BLOCK_SIZES_COUNT; ++entry) {
+    if (std::find(std::begin(kDocumentedEntries), std::end(kDocumentedEntries), entry) ==
+        std::end(kDocumentedEntries)) {
+      EXPECT_EQ(after[entry], before[entry]) << "entry " << entry << " is not the block's";
+    }
+  }
 }
 
 TEST_F(DeclareSizesWords, RefusedInputPortsEndTheDeclarationSilently) {

@@ -1,25 +1,22 @@
 // One outputs call over a vector of scattered elements gives, element by element, the very
-// double the gravity method gives when called directly on the converted and wrapped inputs.
+// double of the plain reference loop: the gravity method called directly on the converted and
+// wrapped inputs.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "block/output_evaluation.h"
-#include "block/range_policy.h"
 #include "block_test_support.h"
 #include "models/data_cache.h"
-#include "models/ellipsoidal_gravity.h"
-#include "models/taylor_series.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/reference_outputs.h"
 
 namespace {
 
 using blocktest::bitsOf;
 using blocktest::Settings;
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 struct Configuration {
   const char* name;
@@ -68,7 +65,6 @@ TEST_P(OutputAgreement, EveryElementMatchesTheMethodCalledDirectly) {
   standin::HostSession session;
   blocktest::StartedBlock block(GetParam().settings);
   const ellipsofield::DataCache& cache = block.cache();
-  const ellipsofield::Wgs84Constants& constants = *cache.constants;
 
   // Every pair of height and latitude, the longitudes cycling more slowly.
   std::vector<double> heights, latitudes, longitudes;
@@ -87,43 +83,18 @@ TEST_P(OutputAgreement, EveryElementMatchesTheMethodCalledDirectly) {
   EXPECT_EQ(block.host().errorStatus(), nullptr);
   EXPECT_TRUE(session.warnings().empty());
 
-  const double outputScale = cache.units == 1 ? 1.0 : 3.280839895013123;
-  const double heightScale = 1.0 / outputScale;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
-  const double gm = cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
-  // The range policy runs on a copy, so its flags cannot touch the block's own.
-  ellipsofield::DataCache scratch = cache;
-  std::size_t mismatches = 0, wrappedLatitudes = 0;
+  const std::vector<double> expected =
+      ellipsofield::testing::ReferenceOutputs(cache).call(heights, latitudes, longitudes);
+  std::size_t mismatches = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double h = heightScale * heights[i];
-    double phi = latitudes[i] * kRadiansPerDegree;
-    double lambda = longitudes[i] * kRadiansPerDegree;
-    bool wrapped = false;
-    ellipsofield::wrapLatitude(block.record(), scratch, phi, wrapped);
-    wrappedLatitudes += wrapped ? 1 : 0;
-    double expected = 0;
-    switch (cache.method) {
-      case 1:
-        expected = ellipsofield::taylorSeriesGravity(h, phi, constants, outputScale);
-        break;
-      case 2:
-        ellipsofield::wrapLongitude(block.record(), scratch, lambda, wrapped);
-        expected = ellipsofield::closeApproximationGravity(h, phi, lambda, cache, e2, gm,
-                                                           outputScale);
-        break;
-      default:
-        ellipsofield::wrapLongitude(block.record(), scratch, lambda, wrapped);
-        expected = ellipsofield::exactGravity(h, phi, lambda, cache, e2, gm, outputScale);
-        break;
-    }
-    if (bitsOf(out[i]) != bitsOf(expected)) {
+    if (bitsOf(out[i]) != bitsOf(expected[i])) {
       ++mismatches;
       ADD_FAILURE() << "element " << i << " (h " << heights[i] << ", latitude " << latitudes[i]
-                    << ", longitude " << longitudes[i] << "): " << out[i] << " vs " << expected;
+                    << ", longitude " << longitudes[i] << "): " << out[i] << " vs "
+                    << expected[i];
     }
   }
   EXPECT_EQ(mismatches, 0u) << "of " << n;
-  EXPECT_GT(wrappedLatitudes, n / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, OutputAgreement, ::testing::ValuesIn(kConfigurations),

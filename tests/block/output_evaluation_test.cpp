@@ -16,27 +16,22 @@
 #include "models/taylor_series.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/bit_compare.h"
+#include "tests/support/block_messages.h"
+#include "tests/support/units.h"
 
 namespace {
 
-using blocktest::bitsOf;
 using blocktest::Settings;
 using blocktest::withPath;
-
-const char* const kHeightError = "Height is greater than 20000 meters (65616.7979 feet).";
-const char* const kTaylorWarning =
-    "Height is greater than 20000 meters (65616.7979 feet).  Gravity calculated may differ by "
-    "more that 10^-6 from exact.  Taylor Series methods will not produce a result with "
-    "sub-microgal precision above the surface.";
-const char* const kCloseWarning =
-    "Height is greater than 20000 meters (65616.7979 feet).  Gravity calculated may differ by "
-    "more that a microgal from exact.";
-const char* const kNegativeHeight =
-    "Height is less than zero.  Height must be a non-negative number. ";
-const char* const kLatitudeError = "Absolute latitude value exceeds 90 degrees.";
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kFeetPerMetre = 3.280839895013123;
+using ellipsofield::testing::bitsOf;
+using ellipsofield::testing::kCloseHeightLimitWarning;
+using ellipsofield::testing::kFeetPerMetre;
+using ellipsofield::testing::kHeightLimitError;
+using ellipsofield::testing::kLatitudeWrapError;
+using ellipsofield::testing::kNegativeHeight;
+using ellipsofield::testing::kRadiansPerDegree;
+using ellipsofield::testing::kTaylorHeightLimitWarning;
 constexpr double kNone = 1, kWarning = 2, kError = 3;
 constexpr double kPrevious = 7;  // what the output held before the call
 
@@ -101,8 +96,13 @@ TEST(HeightLimit, IsStrictAndWarnsOncePerRun) {
     double model;
     const char* warning;
   };
-  static const Case kCases[] = {{"Taylor series", 1, kTaylorWarning},
-                                {"close approximation", 2, kCloseWarning}};
+  static const Case kCases[] = {{"Taylor series", 1, kTaylorHeightLimitWarning},
+                                {"close approximation", 2, kCloseHeightLimitWarning}};
+  // The method called directly at 45° latitude and 10° longitude.
+  auto model = [](const Case& c, OutputBlock& block, double h) {
+    return c.model == 1 ? block.taylor(h, 45)
+                        : block.close(h, 45 * kRadiansPerDegree, 10 * kRadiansPerDegree);
+  };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
     OutputBlock block(method(c.model, kWarning));
@@ -111,14 +111,20 @@ TEST(HeightLimit, IsStrictAndWarnsOncePerRun) {
     EXPECT_TRUE(block.warnings().empty());
     EXPECT_EQ(block.cache().heightLimitWarned, 0);
 
-    block.connect({100, 20000.5, 30000, 40000}, {45, 45, 45, 45}, {10, 10, 10, 10});
+    // Warned elements are still computed, as the method computes them anywhere.
+    const std::vector<double> heights = {100, 20000.5, 30000, 40000};
+    block.connect(heights, {45, 45, 45, 45}, {10, 10, 10, 10});
     const std::vector<double> out = block.compute();
     EXPECT_EQ(block.warnings(), std::vector<std::string>{withPath(c.warning)});
     EXPECT_EQ(block.status(), nullptr);
-    for (double g : out) EXPECT_NE(g, kPrevious);  // warned elements are still computed
+    ASSERT_EQ(out.size(), heights.size());
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+      SCOPED_TRACE(heights[i]);
+      EXPECT_EQ(bitsOf(out[i]), bitsOf(model(c, block, heights[i])));
+    }
 
     block.connect({50000}, {45}, {10});
-    block.compute();
+    EXPECT_EQ(bitsOf(block.compute().at(0)), bitsOf(model(c, block, 50000)));
     EXPECT_TRUE(block.warnings().empty());
   }
 }
@@ -139,7 +145,7 @@ TEST(HeightLimit, ComparesMetresInEnglishUnits) {
     block.connect({c.feet}, {0});
     const std::vector<double> out = block.compute();
     if (c.reported) {
-      EXPECT_STREQ(block.status(), kHeightError);
+      EXPECT_STREQ(block.status(), kHeightLimitError);
       EXPECT_EQ(out[0], kPrevious);
     } else {
       EXPECT_EQ(block.status(), nullptr);
@@ -177,7 +183,7 @@ TEST(HeightLimitError, EndsTheLoopAndLeavesLaterElements) {
     const std::vector<double> out = block.compute();
     const double g100 = c.model == 1 ? block.taylor(100, 0) : block.close(100, 0, 0);
     EXPECT_EQ(out, (std::vector<double>{g100, kPrevious, kPrevious}));
-    EXPECT_STREQ(block.status(), kHeightError);
+    EXPECT_STREQ(block.status(), kHeightLimitError);
     EXPECT_TRUE(block.warnings().empty());
   }
 }
@@ -186,7 +192,7 @@ TEST(HeightLimitError, ReplacesARangeErrorOfTheSameElement) {
   OutputBlock block(method(1, kError));
   block.connect({100, 30000}, {10, 100});
   const std::vector<double> out = block.compute();
-  EXPECT_STREQ(block.status(), kHeightError);
+  EXPECT_STREQ(block.status(), kHeightLimitError);
   EXPECT_EQ(out[0], block.taylor(100, 10));
   EXPECT_EQ(out[1], kPrevious);
 }
@@ -203,17 +209,14 @@ TEST(RangeErrors, DoNotStopTheLoopAndTheLastOneStands) {
   block.clearStatus();
   block.connect({-1, 10}, {10, 100});
   block.compute();
-  EXPECT_STREQ(block.status(), kLatitudeError);
+  EXPECT_STREQ(block.status(), kLatitudeWrapError);
 }
 
 // Elements that need no check are taken in runs; the ones between the runs must still be
 // reported in element order, wherever they fall in a call of several chunks.
 TEST(RangeReports, KeepElementOrderAcrossLongCalls) {
-  const char* const kLatitudeWarning =
-      "Absolute latitude value exceeds 90 degrees, wrapping latitude value within -90 degrees "
-      "and 90 degrees, and continuing";
-  const char* const kAdjustWarning =
-      "Adjusting longitude value, for wrapped latitude value, and continuing";
+  using ellipsofield::testing::kLatitudeWrapWarning;
+  using ellipsofield::testing::kLongitudeAdjustWarning;
   constexpr int kWidth = 200;
   std::vector<double> heights(kWidth, 100), latitudes(kWidth, 30), longitudes(kWidth, 10);
   heights[3] = -1;      // first chunk
@@ -225,8 +228,9 @@ TEST(RangeReports, KeepElementOrderAcrossLongCalls) {
   block.connect(heights, latitudes, longitudes);
   const std::vector<double> out = block.compute();
   EXPECT_EQ(block.warnings(),
-            (std::vector<std::string>{withPath(kNegativeHeight), withPath(kLatitudeWarning),
-                                      withPath(kAdjustWarning), withPath(kCloseWarning)}));
+            (std::vector<std::string>{withPath(kNegativeHeight), withPath(kLatitudeWrapWarning),
+                                      withPath(kLongitudeAdjustWarning),
+                                      withPath(kCloseHeightLimitWarning)}));
   EXPECT_EQ(block.status(), nullptr);
   for (int i = 0; i < kWidth; ++i) ASSERT_NE(out[i], kPrevious) << "element " << i;
 
@@ -240,7 +244,7 @@ TEST(RangeReports, KeepElementOrderAcrossLongCalls) {
   lat[160] = 100;
   failing.connect(h, lat);
   std::vector<double> stopped = failing.compute();
-  EXPECT_STREQ(failing.status(), kHeightError);
+  EXPECT_STREQ(failing.status(), kHeightLimitError);
   for (int i = 0; i < 150; ++i) ASSERT_NE(stopped[i], kPrevious) << "element " << i;
   for (int i = 150; i < kWidth; ++i) ASSERT_EQ(stopped[i], kPrevious) << "element " << i;
 
@@ -248,7 +252,7 @@ TEST(RangeReports, KeepElementOrderAcrossLongCalls) {
   h[150] = 100;
   failing.connect(h, lat);
   failing.compute();
-  EXPECT_STREQ(failing.status(), kLatitudeError);  // element 160, the last report
+  EXPECT_STREQ(failing.status(), kLatitudeWrapError);  // element 160, the last report
 }
 
 TEST(HeightLimit, NoneOfItForExactOrActionNone) {
@@ -296,12 +300,12 @@ TEST(HeightLimit, ActionChangeTakesEffectAtTheNextCall) {
   EXPECT_EQ(block.status(), nullptr);
   block.setAction(kError);
   block.compute();
-  EXPECT_STREQ(block.status(), kHeightError);
+  EXPECT_STREQ(block.status(), kHeightLimitError);
   block.clearStatus();
   block.setAction(kWarning);
   block.compute();
   EXPECT_EQ(block.status(), nullptr);
-  EXPECT_EQ(block.warnings(), std::vector<std::string>{withPath(kCloseWarning)});
+  EXPECT_EQ(block.warnings(), std::vector<std::string>{withPath(kCloseHeightLimitWarning)});
 }
 
 TEST(LongitudeAdjustment, IsNotCarriedToTheNextElement) {
@@ -404,7 +408,7 @@ TEST(ComputeOutputs, AvoidUndefinedBehavior) {
   EXPECT_EQ(out[1], block.taylor(10, 10));
   block.connect({kInf}, {10});
   block.compute();
-  EXPECT_STREQ(block.status(), kHeightError);
+  EXPECT_STREQ(block.status(), kHeightLimitError);
 
   // A record without ACTION reports nothing and computes every element.
   standin::HostSession session;

@@ -14,27 +14,24 @@
 #include "models/data_cache.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/bit_compare.h"
+#include "tests/support/block_messages.h"
+#include "tests/support/units.h"
 
 namespace {
 
 using blocktest::Settings;
 using blocktest::StartedBlock;
 using ellipsofield::DataCache;
+using ellipsofield::testing::bitsOf;
+using ellipsofield::testing::kLatitudeWrapError;
+using ellipsofield::testing::kLatitudeWrapWarning;
+using ellipsofield::testing::kLongitudeAdjustWarning;
+using ellipsofield::testing::kLongitudeWrapError;
+using ellipsofield::testing::kLongitudeWrapWarning;
+using ellipsofield::testing::kNegativeHeight;
+using ellipsofield::testing::kRadiansPerDegree;
 
-const char* const kNegativeHeight =
-    "Height is less than zero.  Height must be a non-negative number. ";
-const char* const kLatitudeWarning =
-    "Absolute latitude value exceeds 90 degrees, wrapping latitude value within -90 degrees "
-    "and 90 degrees, and continuing";
-const char* const kLatitudeError = "Absolute latitude value exceeds 90 degrees.";
-const char* const kAdjustWarning =
-    "Adjusting longitude value, for wrapped latitude value, and continuing";
-const char* const kLongitudeWarning =
-    "Absolute longitude value exceeds 180 degrees, wrapping longitude value within -180 "
-    "degrees and 180 degrees, and continuing";
-const char* const kLongitudeError = "Absolute longitude value exceeds 180 degrees.";
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kNone = 1, kWarning = 2, kError = 3;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -94,12 +91,12 @@ TEST_F(RangePolicy, LatitudeWrapTable) {
     EXPECT_EQ(wrapped, c.wrapped);
     EXPECT_NEAR(result, c.expected, kDegreeTolerance);
     if (c.wrapped) {
-      EXPECT_STREQ(status(), kLatitudeError);
+      EXPECT_STREQ(status(), kLatitudeWrapError);
     } else {
       EXPECT_EQ(status(), nullptr);
       // An in-range latitude passes through untouched, ±90° included.
-      EXPECT_EQ(blocktest::bitsOf(result * kRadiansPerDegree),
-                blocktest::bitsOf(c.input * kRadiansPerDegree));
+      EXPECT_EQ(bitsOf(result * kRadiansPerDegree),
+                bitsOf(c.input * kRadiansPerDegree));
     }
   }
   EXPECT_EQ(90 * kRadiansPerDegree, 1.5707963267948966);
@@ -143,7 +140,7 @@ TEST_F(RangePolicy, LongitudeWrapTable) {
     EXPECT_NEAR(result, c.expected, kDegreeTolerance);
     // The adjustment has no error branch: only the wrap reports.
     if (c.reported) {
-      EXPECT_STREQ(status(), kLongitudeError);
+      EXPECT_STREQ(status(), kLongitudeWrapError);
     } else {
       EXPECT_EQ(status(), nullptr);
     }
@@ -178,22 +175,22 @@ TEST_F(RangePolicy, AvoidUndefinedBehavior) {
          EXPECT_TRUE(wrapped);
          return r;
        },
-       true, kLatitudeError},
+       true, kLatitudeWrapError},
       {"-inf latitude",
        [](RangePolicy& t) {
          bool wrapped = false;
          return t.wrapLatitudeDegrees(-kInf, wrapped);
        },
-       true, kLatitudeError},
+       true, kLatitudeWrapError},
       {"NaN longitude", [](RangePolicy& t) { return t.wrapLongitudeDegrees(kNaN, false); }, true,
        nullptr},
       {"NaN longitude after a latitude wrap",
        [](RangePolicy& t) { return t.wrapLongitudeDegrees(kNaN, true); }, true, nullptr},
       {"+inf longitude", [](RangePolicy& t) { return t.wrapLongitudeDegrees(kInf, false); },
-       true, kLongitudeError},
+       true, kLongitudeWrapError},
       {"-inf longitude after a latitude wrap",
        [](RangePolicy& t) { return t.wrapLongitudeDegrees(-kInf, true); }, true,
-       kLongitudeError},
+       kLongitudeWrapError},
       {"NaN height",
        [](RangePolicy& t) {
          ellipsofield::checkNegativeHeight(t.record(), t.cache(), kNaN);
@@ -245,13 +242,13 @@ const Check kChecks[] = {
        bool wrapped = false;
        ellipsofield::wrapLatitude(S, cache, phi, wrapped);
      },
-     &DataCache::latitudeWrapWarned, kLatitudeWarning, kLatitudeError},
+     &DataCache::latitudeWrapWarned, kLatitudeWrapWarning, kLatitudeWrapError},
     {"longitude wrap",
      [](BlockInstance* S, DataCache& cache) {
        double lambda = 200 * kRadiansPerDegree;
        ellipsofield::wrapLongitude(S, cache, lambda, false);
      },
-     &DataCache::longitudeWrapWarned, kLongitudeWarning, kLongitudeError},
+     &DataCache::longitudeWrapWarned, kLongitudeWrapWarning, kLongitudeWrapError},
 };
 
 class ReportRule : public ::testing::TestWithParam<Check> {
@@ -378,7 +375,7 @@ TEST_F(RangePolicy, AdjustmentWarningNeedsLatitudeWrapWarned) {
   cache().latitudeWrapWarned = 1;
   wrapLongitudeDegrees(30, true);
   wrapLongitudeDegrees(30, true);
-  EXPECT_EQ(warnings(), std::vector<std::string>{blocktest::withPath(kAdjustWarning)});
+  EXPECT_EQ(warnings(), std::vector<std::string>{blocktest::withPath(kLongitudeAdjustWarning)});
   EXPECT_EQ(cache().longitudeAdjustWarned, 1);
 }
 
@@ -411,8 +408,8 @@ std::vector<std::string> warningsForOneBadElement(std::optional<std::string> pat
 TEST(RangePolicyWarnings, ComeInCheckOrderWithTheBlockPath) {
   double latitude = 0, longitude = 0;
   const std::vector<std::string> expected = {
-      blocktest::withPath(kNegativeHeight), blocktest::withPath(kLatitudeWarning),
-      blocktest::withPath(kAdjustWarning), blocktest::withPath(kLongitudeWarning)};
+      blocktest::withPath(kNegativeHeight), blocktest::withPath(kLatitudeWrapWarning),
+      blocktest::withPath(kLongitudeAdjustWarning), blocktest::withPath(kLongitudeWrapWarning)};
   EXPECT_EQ(warningsForOneBadElement(std::string(blocktest::kBlockPath), latitude, longitude),
             expected);
   EXPECT_NEAR(latitude, 80, kDegreeTolerance);
@@ -421,8 +418,8 @@ TEST(RangePolicyWarnings, ComeInCheckOrderWithTheBlockPath) {
 
 TEST(RangePolicyWarnings, AreBareWithoutABlockPath) {
   double latitude = 0, longitude = 0;
-  const std::vector<std::string> expected = {kNegativeHeight, kLatitudeWarning, kAdjustWarning,
-                                             kLongitudeWarning};
+  const std::vector<std::string> expected = {kNegativeHeight, kLatitudeWrapWarning,
+                                             kLongitudeAdjustWarning, kLongitudeWrapWarning};
   EXPECT_EQ(warningsForOneBadElement(std::nullopt, latitude, longitude), expected);
 }
 
@@ -430,9 +427,9 @@ TEST(WarnWithBlockPath, FormatsLongPathsInFull) {
   standin::HostSession session;
   const std::string path(5000, 'p');
   standin::HostBlock host("ellipsofield", path, blocktest::parameterArrays(Settings{}));
-  ellipsofield::warnWithBlockPath(host.record(), kAdjustWarning);
+  ellipsofield::warnWithBlockPath(host.record(), kLongitudeAdjustWarning);
   ellipsofield::warnWithBlockPath(host.record(), "");
-  const std::vector<std::string> expected = {"block '" + path + "': " + kAdjustWarning,
+  const std::vector<std::string> expected = {"block '" + path + "': " + kLongitudeAdjustWarning,
                                              "block '" + path + "': "};
   EXPECT_EQ(session.warnings(), expected);
 }

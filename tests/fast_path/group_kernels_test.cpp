@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -20,6 +19,8 @@
 #include "models/fast_path.h"
 #include "models/taylor_series.h"
 #include "models/wgs84_constants.h"
+#include "tests/support/bit_compare.h"
+#include "tests/support/units.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ using ellipsofield::kGroupLength;
 using ellipsofield::GravityCallConstants;
 using ellipsofield::Wgs84Constants;
 
-constexpr double kDegree = 0.017453292519943295;
-constexpr double kFeetPerMetre = 3.280839895013123;
+using ellipsofield::testing::bitsOf;
+using ellipsofield::testing::kFeetPerMetre;
+using ellipsofield::testing::sameBitsOrBothNaN;
+
+constexpr double kDegree = ellipsofield::testing::kRadiansPerDegree;
 
 const Wgs84Constants kStored = {6378137.0,         298.257223563,    7.292115e-05,
                                 398600441800000.0, 398600090000000.0, 7.2921151467e-05,
@@ -159,17 +163,6 @@ double referenceExact(double h, double phi, double lambda, const DataCache& cach
 }
 
 // ---- Comparison ----
-
-std::uint64_t bitsOf(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-// The same double, bit for bit; a NaN's payload is not compared.
-bool sameBits(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || bitsOf(a) == bitsOf(b);
-}
 
 std::string describe(const char* what, double h, double phi, double lambda, double expected,
                      double actual) {
@@ -385,7 +378,7 @@ class GroupKernelsTest : public ::testing::TestWithParam<Param> {
       for (int i = 0; i < n; ++i) {
         const std::size_t e = start + static_cast<std::size_t>(i);
         const double expected = perElement(context_, in.h[e], in.phi[e], in.lambda[e]);
-        if (!sameBits(expected, out[i]) && ++mismatches <= 5) {
+        if (!sameBitsOrBothNaN(expected, out[i]) && ++mismatches <= 5) {
           ADD_FAILURE() << describe(what, in.h[e], in.phi[e], in.lambda[e], expected, out[i])
                         << " (element " << i << " of " << n << ")";
         }
@@ -466,7 +459,7 @@ TEST(GroupKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
                     lambda.data(), out);
           for (int i = 0; i < length.n; ++i) {
             const double expected = method.transcription(c, h[i], phi[i], lambda[i]);
-            EXPECT_TRUE(sameBits(expected, out[i]))
+            EXPECT_TRUE(sameBitsOrBothNaN(expected, out[i]))
                 << describe("element", h[i], phi[i], lambda[i], expected, out[i]);
           }
           for (int i = length.n; i < kGroupLength; ++i) {
@@ -508,7 +501,7 @@ TEST(GroupKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
       runKernel(c, configuration, k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(),
                 out);
       for (int i = 0; i < n; ++i) {
-        EXPECT_TRUE(sameBits(out[i], separate[i])) << "input " << overwritten << ", " << i;
+        EXPECT_TRUE(sameBitsOrBothNaN(out[i], separate[i])) << "input " << overwritten << ", " << i;
       }
     }
   }
@@ -543,7 +536,7 @@ TEST(GroupKernelsContract, HookIsCalledOncePerElement) {
         runKernel(c, configuration, k, n, in.h.data(), in.phi.data(), in.lambda.data(), withHook,
                   counting);
         EXPECT_EQ(runs, n);
-        for (int i = 0; i < n; ++i) EXPECT_TRUE(sameBits(plain[i], withHook[i])) << i;
+        for (int i = 0; i < n; ++i) EXPECT_TRUE(sameBitsOrBothNaN(plain[i], withHook[i])) << i;
       }
     }
   }

@@ -1,5 +1,5 @@
 // The outputs callback, a group of elements at a time through the fast path, against the
-// straightforward loop written out here one element at a time: convert, wrap as the range policy
+// straightforward loop of tests/support one element at a time: convert, wrap as the range policy
 // does, call the models' per-element gravity function, store. Every element must carry the same
 // bits, over a hundred thousand random elements per method and setting, delivered in calls of
 // many widths (1, around one group, around several, and widths that are no multiple of a group),
@@ -16,73 +16,22 @@
 #include "block/block_data.h"
 #include "block/output_evaluation.h"
 #include "models/data_cache.h"
-#include "models/ellipsoidal_gravity.h"
-#include "models/taylor_series.h"
 #include "platform/host_arrays.h"
 #include "tests/block/block_test_support.h"
+#include "tests/support/bit_compare.h"
+#include "tests/support/block_messages.h"
+#include "tests/support/reference_outputs.h"
 
 namespace {
 
-using blocktest::bitsOf;
 using blocktest::Settings;
 using blocktest::StartedBlock;
+using ellipsofield::testing::bitsOf;
+using ellipsofield::testing::kHeightLimitError;
+using ellipsofield::testing::ReferenceOutputs;
+using ellipsofield::testing::sameBitsOrBothNaN;
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kFeetPerMetre = 3.280839895013123;
 constexpr double kUnwritten = 7.0;  // what the output holds before each call
-
-// ---- The straightforward loop, one element at a time. ----
-
-// |φ| beyond π/2 folds back into range; the caller then turns the longitude by π.
-bool referenceWrapLatitude(double& phi) {
-  const double b = std::fabs(phi);
-  if (!(b > 1.5707963267948966)) return false;
-  const double s = phi / b;
-  const double c = b * 0.6366197723675814;
-  const double k = std::ceil((c - 1.0) * 0.5);
-  phi = ((k + k) - c) * s * 1.5707963267948966;
-  return true;
-}
-
-// The range test uses the longitude as received, the wrap the longitude as adjusted.
-void referenceWrapLongitude(double& lambda, bool latitudeWrapped) {
-  const double a = std::fabs(lambda);
-  if (latitudeWrapped) lambda = lambda + 3.141592653589793;
-  if (!(a > 3.141592653589793)) return;
-  const double b = std::fabs(lambda);
-  const double s = lambda / b;
-  const double c = b * 0.3183098861837907;
-  const double k = std::ceil((c - 1.0) * 0.5);
-  lambda = (c - (k + k)) * s * 3.141592653589793;
-}
-
-double referenceGravity(const ellipsofield::DataCache& cache, double height, double latitude,
-                        double longitude) {
-  const ellipsofield::Wgs84Constants& constants = *cache.constants;
-  const double outputScale = cache.units == 1 ? 1.0 : kFeetPerMetre;
-  const double heightScale = 1.0 / outputScale;
-  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
-  const double gm = cache.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
-  const double h = heightScale * height;
-  double phi = latitude * kRadiansPerDegree;
-  double lambda = longitude * kRadiansPerDegree;
-  const bool latitudeWrapped = referenceWrapLatitude(phi);
-  switch (cache.method) {
-    case 1:
-      return ellipsofield::taylorSeriesGravity(h, phi, constants, outputScale);
-    case 2:
-      referenceWrapLongitude(lambda, latitudeWrapped);
-      return ellipsofield::closeApproximationGravity(h, phi, lambda, cache, bigE2, gm, outputScale);
-    default:
-      referenceWrapLongitude(lambda, latitudeWrapped);
-      return ellipsofield::exactGravity(h, phi, lambda, cache, bigE2, gm, outputScale);
-  }
-}
-
-// Same bits, or NaN on both sides (a NaN's payload is not part of the result).
-bool sameResult(double actual, double expected) {
-  return bitsOf(actual) == bitsOf(expected) || (std::isnan(actual) && std::isnan(expected));
-}
 
 // ---- Inputs ----
 
@@ -176,6 +125,7 @@ constexpr std::size_t kElementsPerCase = 100000;
 // Calls of every width in kWidths until kElementsPerCase elements have been compared.
 void expectEveryElementTranscribed(StartedBlock& block, const standin::HostSession& session) {
   const ellipsofield::DataCache& cache = block.cache();
+  const ReferenceOutputs reference(cache);
   std::mt19937_64 rng(0x5eed0000u + static_cast<unsigned>(cache.method));
 
   std::size_t checked = 0, mismatches = 0;
@@ -189,9 +139,8 @@ void expectEveryElementTranscribed(StartedBlock& block, const standin::HostSessi
     ellipsofield::mdlComputeOutputs(block.record(), 0);
     const std::vector<double> out = block.host().output();
     for (int i = 0; i < width; ++i) {
-      const double expected = referenceGravity(cache, s.heights[i], s.latitudes[i],
-                                               s.longitudes[i]);
-      if (!sameResult(out[i], expected) && ++mismatches <= 10) {
+      const double expected = reference.element(s.heights[i], s.latitudes[i], s.longitudes[i]);
+      if (!sameBitsOrBothNaN(out[i], expected) && ++mismatches <= 10) {
         ADD_FAILURE() << "call " << call << " (width " << width << ") element " << i
                       << ": height " << s.heights[i] << ", latitude " << s.latitudes[i]
                       << ", longitude " << s.longitudes[i] << " gave " << out[i] << ", not "
@@ -276,13 +225,13 @@ TEST_P(HeightLimitStop, WritesEveryEarlierElementAndNoLaterOne) {
   const std::vector<double> out = block.host().output();
 
   ASSERT_NE(block.host().errorStatus(), nullptr);
-  EXPECT_STREQ(block.host().errorStatus(),
-               "Height is greater than 20000 meters (65616.7979 feet).");
+  EXPECT_STREQ(block.host().errorStatus(), kHeightLimitError);
+  const ReferenceOutputs reference(block.cache());
   for (int i = 0; i < c.width; ++i) {
     SCOPED_TRACE("element " + std::to_string(i));
     if (i < c.stopAt) {
-      EXPECT_TRUE(sameResult(out[i], referenceGravity(block.cache(), s.heights[i],
-                                                       s.latitudes[i], s.longitudes[i])))
+      EXPECT_TRUE(sameBitsOrBothNaN(
+          out[i], reference.element(s.heights[i], s.latitudes[i], s.longitudes[i])))
           << out[i];
     } else {
       EXPECT_EQ(bitsOf(out[i]), bitsOf(kUnwritten)) << out[i];

@@ -15,8 +15,8 @@
 
 #include "block/output_evaluation.h"
 #include "models/data_cache.h"
-#include "models/taylor_series.h"
 #include "tests/block/block_test_support.h"
+#include "tests/support/reference_outputs.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ TEST(WidestPort, EveryElementOfTheWidestPortIsWritten) {
   ellipsofield::mdlComputeOutputs(S, 0);
   ASSERT_EQ(S->errorStatus, nullptr);
 
-  const double expected = ellipsofield::taylorSeriesGravity(
-      kInput, kInput * 0.017453292519943295, *block.cache().constants, 1.0);
+  const double expected =
+      ellipsofield::testing::ReferenceOutputs(block.cache()).element(kInput, kInput, kInput);
   const double* gravity = S->outputPorts[0].signal;
   // The last region holds the port's last elements alone; the repeated one every other element.
   const std::size_t lastRegionStart =

@@ -12,10 +12,13 @@
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
+#include "tests/support/dialog_settings.h"
+#include "tests/support/stated_value.h"
 
 namespace {
 
-constexpr const char* kInvalidFlag = "Invalid flag encountered in simulink";
+using ellipsofield::testing::kInvalidEngineFlag;
 constexpr std::int32_t kPort = 3;
 constexpr std::int32_t kProposedValue = 11;
 constexpr std::int32_t kProposedDimensions = 22;
@@ -200,26 +203,26 @@ const Case kCases[] = {
     {"133 empty", 133, kEmpty, kNoBit0, nullptr, kS,
      "Unexpected call to mdlSetDefaultPortComplexSignals"},
     // Flags of no row, with every slot filled so that none of them can be reached by mistake.
-    {"0", 0, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"100", 100, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"102", 102, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"105", 105, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"106", 106, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"109", 109, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"110", 110, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"118", 118, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"119", 119, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"124", 124, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"125", 125, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"129", 129, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"130", 130, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"134", 134, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"200", 200, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
-    {"-1", -1, kFilled, kNoBit0, nullptr, kS, kInvalidFlag},
+    {"0", 0, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"100", 100, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"102", 102, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"105", 105, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"106", 106, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"109", 109, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"110", 110, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"118", 118, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"119", 119, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"124", 124, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"125", 125, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"129", 129, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"130", 130, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"134", 134, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"200", 200, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
+    {"-1", -1, kFilled, kNoBit0, nullptr, kS, kInvalidEngineFlag},
     {"int32 min", std::numeric_limits<std::int32_t>::min(), kFilled, kNoBit0, nullptr, kS,
-     kInvalidFlag},
+     kInvalidEngineFlag},
     {"int32 max", std::numeric_limits<std::int32_t>::max(), kFilled, kNoBit0, nullptr, kS,
-     kInvalidFlag},
+     kInvalidEngineFlag},
 };
 
 TEST(EngineDispatch, EveryFlagReachesItsRowOnly) {
@@ -335,7 +338,7 @@ TEST(EngineFlagArgument, IsReadByItsClassAndTruncated) {
       EXPECT_EQ(S.sampleTimes[0].offset, 0.0);
     } else {
       ASSERT_NE(S.errorStatus, nullptr);
-      EXPECT_STREQ(S.errorStatus, kInvalidFlag);
+      EXPECT_STREQ(S.errorStatus, kInvalidEngineFlag);
       EXPECT_EQ(S.sampleTimes[0].period, 0.0);
     }
   }
@@ -351,16 +354,11 @@ TEST(EngineFlagArgument, NoRecordMeansNothingIsTouched) {
   EXPECT_EQ(left[1], nullptr);
 }
 
-std::vector<standin::ArrayPtr> taylorParameters() {
-  std::vector<standin::ArrayPtr> p;
-  for (double v : {1.0, 1.0, 0.0, 0.0, 1.0, 1.0, 2000.0, 0.0, 1.0}) p.push_back(standin::scalar(v));
-  return p;
-}
-
 // The block's own callbacks behind the direct rows, on a record the sizes call prepared.
 class DirectRows : public ::testing::Test {
  protected:
-  DirectRows() : block_("ellipsofield", "model/gravity", taylorParameters()) {}
+  DirectRows()
+      : block_("ellipsofield", "model/gravity", ellipsofield::testing::parameterArrays({})) {}
 
   void SetUp() override {
     ASSERT_FALSE(standin::BlockEngine(mexFunction, block_).sizesCall().has_value());
@@ -391,8 +389,7 @@ TEST_F(DirectRows, LifeOfTheBlock) {
   block_.connectOutput(1, -1.0);
   call(104.9);
   EXPECT_EQ(block_.errorStatus(), nullptr);
-  // Somigliana's formula at the equator on the ellipsoid gives γe itself.
-  EXPECT_EQ(block_.output().at(0), 9.7803253359);
+  EXPECT_EQ(block_.output().at(0), ellipsofield::testing::kEquatorialGravity);
 
   call(107.0);
   EXPECT_EQ(S->userData, nullptr);

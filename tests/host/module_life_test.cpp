@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "models/data_cache.h"
-#include "models/ellipsoidal_gravity.h"
-#include "models/taylor_series.h"
 #include "models/wgs84_constants.h"
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
+#include "tests/support/reference_outputs.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ std::vector<standin::ArrayPtr> dialog(const Settings& s) {
   return p;
 }
 
-// One element computed by calling the gravity models directly, with the per-call values and
-// conversions the outputs callback makes; in-range input, so no range policy applies.
+// One element of the plain reference loop, for a cache made from the settings.
 double directGravity(const Settings& s, double height, double latitudeDeg, double longitudeDeg) {
   Wgs84Constants constants{};
   ellipsofield::fillWgs84Constants(constants);
@@ -55,21 +54,8 @@ double directGravity(const Settings& s, double height, double latitudeDeg, doubl
   cache.year = s.year;
   cache.noCentrifugal = s.noCentrifugal;
   cache.constants = &constants;
-  const double outputScale = s.units == 1 ? 1.0 : 3.280839895013123;
-  const double heightScale = 1.0 / outputScale;
-  const double e2 = constants.linearEccentricity * constants.linearEccentricity;
-  const double gm = s.noAtmosphere == 0 ? constants.gm : constants.gmNoAtmosphere;
-  const double h = heightScale * height;
-  const double phi = latitudeDeg * 0.017453292519943295;
-  const double lambda = longitudeDeg * 0.017453292519943295;
-  switch (s.model) {
-    case 1:
-      return ellipsofield::taylorSeriesGravity(h, phi, constants, outputScale);
-    case 2:
-      return ellipsofield::closeApproximationGravity(h, phi, lambda, cache, e2, gm, outputScale);
-    default:
-      return ellipsofield::exactGravity(h, phi, lambda, cache, e2, gm, outputScale);
-  }
+  return ellipsofield::testing::ReferenceOutputs(cache).element(height, latitudeDeg,
+                                                                longitudeDeg);
 }
 
 // Three steps of three elements each, in range for every method.
@@ -140,10 +126,10 @@ TEST_F(ModuleLife, WarningsCarryTheBlockPath) {
   const standin::RunReport report = engine.run(steps);
   EXPECT_FALSE(report.failed) << report.errorText;
   EXPECT_EQ(report.stepsCompleted, 2);
+  const std::string path = "block 'model/gravity': ";
   const std::vector<std::string> expected = {
-      "block 'model/gravity': Height is less than zero.  Height must be a non-negative number. ",
-      "block 'model/gravity': Absolute latitude value exceeds 90 degrees, wrapping latitude value "
-      "within -90 degrees and 90 degrees, and continuing",
+      path + ellipsofield::testing::kNegativeHeight,
+      path + ellipsofield::testing::kLatitudeWrapWarning,
   };
   EXPECT_EQ(session_.warnings(), expected);
 }
@@ -162,8 +148,7 @@ TEST_F(ModuleLife, ErrorStatusStopsTheRunAndTerminateStillReleases) {
     cacheDuringRun.push_back(block.record()->userData);
   });
   EXPECT_TRUE(report.failed);
-  EXPECT_EQ(report.errorText,
-            "Height is less than zero.  Height must be a non-negative number. ");
+  EXPECT_EQ(report.errorText, ellipsofield::testing::kNegativeHeight);
   EXPECT_EQ(report.stepsCompleted, 1);
   ASSERT_EQ(cacheDuringRun.size(), 1u);
   EXPECT_NE(cacheDuringRun.front(), nullptr);

@@ -17,19 +17,20 @@
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
 
 namespace {
 
 using standin::ArrayPtr;
 
-const std::string kBanner = "MEX level2 S-function \"ellipsofield\"";
-const std::string kNotInteger =
-    "The 4th right hand argument, FLAG, passed to " + kBanner + " must be an integer";
+using ellipsofield::testing::kFlagNotInteger;
+using ellipsofield::testing::kInvalidSizesFlag;
+using ellipsofield::testing::kTooFewRightHandArguments;
+using ellipsofield::testing::kTooManyLeftHandArguments;
 
 std::string nameMismatch(const std::string& name) {
-  return "S-function name mismatch. Name in source is \"#define S_FUNCTION_NAME ellipsofield\", "
-         "whereas name of the S-function MEX file is \"" +
-         name + "\". The source needs to be updated";
+  return ellipsofield::testing::kNameMismatchStart + name +
+         ellipsofield::testing::kNameMismatchEnd;
 }
 
 struct SizesResult {
@@ -115,32 +116,32 @@ TEST_F(SizesCall, FailedChecksEndTheCallWithTheirMessage) {
   using standin::ArrayClass;
   Case cases[] = {
       {"3 right-hand arguments", standin::scalar(0.0), 3, 1,
-       kBanner + " must be called with at least 4 right hand arguments"},
+       kTooFewRightHandArguments},
       {"3 right-hand arguments and 2 left-hand results", standin::scalar(0.0), 3, 2,
-       kBanner + " must be called with at least 4 right hand arguments"},
-      {"2 left-hand results", standin::scalar(0.0), -1, 2,
-       kBanner + " called with too many left hand arguments"},
+       kTooFewRightHandArguments},
+      {"2 left-hand results", standin::scalar(0.0), -1, 2, kTooManyLeftHandArguments},
       {"2 left-hand results and a bad FLAG", standin::scalar(0.5), -1, 2,
-       kBanner + " called with too many left hand arguments"},
-      {"FLAG 0.5", standin::scalar(0.5), -1, 1, kNotInteger},
-      {"FLAG NaN", standin::scalar(std::nan("")), -1, 1, kNotInteger},
-      {"FLAG inf", standin::scalar(std::numeric_limits<double>::infinity()), -1, 1, kNotInteger},
+       kTooManyLeftHandArguments},
+      {"FLAG 0.5", standin::scalar(0.5), -1, 1, kFlagNotInteger},
+      {"FLAG NaN", standin::scalar(std::nan("")), -1, 1, kFlagNotInteger},
+      {"FLAG inf", standin::scalar(std::numeric_limits<double>::infinity()), -1, 1,
+       kFlagNotInteger},
       {"FLAG -inf", standin::scalar(-std::numeric_limits<double>::infinity()), -1, 1,
-       kNotInteger},
-      {"FLAG 4294967296", standin::scalar(4294967296.0), -1, 1, kNotInteger},
-      {"FLAG 2147483648", standin::scalar(2147483648.0), -1, 1, kNotInteger},
-      {"FLAG 1x2", standin::row({0.0, 0.0}), -1, 1, kNotInteger},
-      {"FLAG 2x1", standin::doubleArray(2, 1, {0.0, 0.0}), -1, 1, kNotInteger},
-      {"FLAG empty", standin::emptyArray(), -1, 1, kNotInteger},
-      {"FLAG complex", standin::complexScalar(0.0, 1.0), -1, 1, kNotInteger},
-      {"FLAG text", standin::text("0"), -1, 1, kNotInteger},
-      {"FLAG missing", nullptr, -1, 1, kNotInteger},
-      {"FLAG 3", standin::scalar(3.0), -1, 1, "Invalid flag passed to " + kBanner},
-      {"FLAG -1", standin::scalar(-1.0), -1, 1, "Invalid flag passed to " + kBanner},
+       kFlagNotInteger},
+      {"FLAG 4294967296", standin::scalar(4294967296.0), -1, 1, kFlagNotInteger},
+      {"FLAG 2147483648", standin::scalar(2147483648.0), -1, 1, kFlagNotInteger},
+      {"FLAG 1x2", standin::row({0.0, 0.0}), -1, 1, kFlagNotInteger},
+      {"FLAG 2x1", standin::doubleArray(2, 1, {0.0, 0.0}), -1, 1, kFlagNotInteger},
+      {"FLAG empty", standin::emptyArray(), -1, 1, kFlagNotInteger},
+      {"FLAG complex", standin::complexScalar(0.0, 1.0), -1, 1, kFlagNotInteger},
+      {"FLAG text", standin::text("0"), -1, 1, kFlagNotInteger},
+      {"FLAG missing", nullptr, -1, 1, kFlagNotInteger},
+      {"FLAG 3", standin::scalar(3.0), -1, 1, kInvalidSizesFlag},
+      {"FLAG -1", standin::scalar(-1.0), -1, 1, kInvalidSizesFlag},
       {"FLAG 2147483647", standin::scalar(2147483647.0), -1, 1,
-       "Invalid flag passed to " + kBanner},
+       kInvalidSizesFlag},
       {"FLAG int32 3", standin::numericRow(ArrayClass::Int32, {3.0}), -1, 1,
-       "Invalid flag passed to " + kBanner},
+       kInvalidSizesFlag},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -151,6 +152,41 @@ TEST_F(SizesCall, FailedChecksEndTheCallWithTheirMessage) {
     ASSERT_TRUE(result.error.has_value());
     EXPECT_EQ(*result.error, c.message);
     EXPECT_EQ(result.vector, nullptr);
+  }
+}
+
+// Hosts never pass a null argument array, but a caller at the command line can: the call must
+// end with a message and no fault. No right-hand array means none of the four arguments is
+// there; no left-hand array leaves no room for the vector.
+TEST_F(SizesCall, MissingArgumentArraysEndTheCallWithTheCountMessages) {
+  Arguments arguments(standin::scalar(0.0), validParameters(1.0));
+  const std::vector<const mxArray*> right = arguments.list();
+  mxArray* left[1] = {nullptr};
+  struct Case {
+    const char* label;
+    int leftCount;
+    bool leftArray;
+    int rightCount;
+    bool rightArray;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no right-hand array, 4 arguments", 0, true, 4, false, kTooFewRightHandArguments},
+      {"no right-hand array, 13 arguments", 1, true, 13, false, kTooFewRightHandArguments},
+      {"no left-hand array, no result", 0, false, 13, true, kTooManyLeftHandArguments},
+      {"no left-hand array, one result", 1, false, 4, true, kTooManyLeftHandArguments},
+      {"neither array", 0, false, 4, false, kTooFewRightHandArguments},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    left[0] = nullptr;
+    const std::optional<std::string> error = standin::callModule(
+        mexFunction, c.leftCount, c.leftArray ? left : nullptr, c.rightCount,
+        c.rightArray ? const_cast<const mxArray**>(right.data()) : nullptr);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, c.message);
+    EXPECT_EQ(left[0], nullptr);
+    EXPECT_EQ(session_.hostMemoryBlocks(), 0u) << "no stand-alone record is built";
   }
 }
 
@@ -367,8 +403,7 @@ TEST_F(HostRecord, DeclarationErrorStaysInTheRecord) {
   EXPECT_EQ(elementsOf(result.vector.get())[7], 9.0);
   ASSERT_NE(eight.errorStatus(), nullptr);
   EXPECT_STREQ(eight.errorStatus(),
-               "Incorrect number of parameters specified.  Need to supply 9: MODEL, UNITS, "
-               "NO_ATMOS, PRECESSING, MONTH, DAY, YEAR, NO_CENTRIFUGAL, AND ACTION ");
+               ellipsofield::testing::kParameterCountMessage);
 }
 
 // None of these is the host's record: the call declares a stand-alone record instead and leaves
@@ -402,6 +437,29 @@ TEST_F(HostRecord, ArgumentsThatAreNoRecord) {
     expectSlotsUntouched(S);
     EXPECT_EQ(S->sizes[BLOCK_SIZE_STAMP], 0);
   }
+}
+
+// Only the rows and the first two elements (the first column) mark the record: further columns
+// are not read, and a stamp that sits in another column marks nothing.
+TEST_F(HostRecord, FurtherColumnsAreNotRead) {
+  BlockInstance* S = block_.record();
+  const double address = static_cast<double>(reinterpret_cast<std::uintptr_t>(S));
+  const SizesResult result =
+      callWith(standin::doubleArray(2, 3, {address, 5200229.0, 0.0, -1.0, std::nan(""), 7.0}));
+  ASSERT_FALSE(result.error.has_value()) << *result.error;
+  EXPECT_EQ(S->methods.mdlStart, ellipsofield::mdlStart);
+  EXPECT_EQ(S->sizes[BLOCK_SIZE_STAMP], 5200229);
+  ASSERT_NE(result.vector, nullptr);
+  EXPECT_EQ(elementsOf(result.vector.get())[3], 2.0) << "the record's own MODEL 1 declared";
+
+  standin::HostBlock other("ellipsofield", std::nullopt, parameterArrays(validParameters(1.0)));
+  fillWithSentinels(other.record());
+  const double otherAddress = static_cast<double>(reinterpret_cast<std::uintptr_t>(other.record()));
+  const SizesResult stampElsewhere =
+      callWith(standin::doubleArray(2, 2, {otherAddress, 0.0, 5200229.0, 5200229.0}));
+  ASSERT_FALSE(stampElsewhere.error.has_value()) << *stampElsewhere.error;
+  expectVector(stampElsewhere.vector.get(), kUndeclared);
+  expectSlotsUntouched(other.record());
 }
 
 // The address is truncated to an integer, as any count the host passes would be.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/models/model_context.h"
-#include "tests/models/stated_value.h"
+#include "tests/support/stated_value.h"
 
 namespace ellipsofield {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(EllipsoidalComponentsTest, EllipsoidIsALevelSurface) {
   for (int tenths = -900; tenths <= 900; ++tenths) {
     const double latitude = tenths * 0.1;
     SCOPED_TRACE(latitude);
-    const Components c = componentsAt(context, 0.0, latitude * kDegree);
+    const Components c = componentsAt(context, 0.0, latitude * kRadiansPerDegree);
     EXPECT_LT(std::fabs(c.gammaBeta), 3e-12);
     EXPECT_NEAR(c.u, context.constants.semiMinorAxis, 5e-5);
   }
@@ -79,8 +79,8 @@ TEST_F(EllipsoidalComponentsTest, SouthernLatitudeMirrorsNorthern) {
   for (const double h : {0.0, 10000.0, 100000.0}) {
     for (const double latitude : {1.0, 8.0, 30.0, 45.0, 60.0, 89.0, 90.0}) {
       SCOPED_TRACE(::testing::Message() << latitude << " deg, " << h << " m");
-      const Components north = componentsAt(context, h, latitude * kDegree);
-      const Components south = componentsAt(context, h, -latitude * kDegree);
+      const Components north = componentsAt(context, h, latitude * kRadiansPerDegree);
+      const Components south = componentsAt(context, h, -latitude * kRadiansPerDegree);
       EXPECT_EQ(south.gammaU, north.gammaU);
       EXPECT_EQ(south.gammaBeta, -north.gammaBeta);
       EXPECT_EQ(south.cosBeta, north.cosBeta);
@@ -97,12 +97,13 @@ TEST_F(EllipsoidalComponentsTest, MagnitudeDoesNotDependOnLongitude) {
   const double gm = context.constants.gm;
   for (const double h : {0.0, 1000.0, 20000.0, 100000.0}) {
     for (int latitude = -90; latitude <= 90; latitude += 5) {
-      const Components meridian = componentsAt(context, h, latitude * kDegree, 0.0, gm);
+      const Components meridian = componentsAt(context, h, latitude * kRadiansPerDegree, 0.0, gm);
       const double reference = std::hypot(meridian.gammaU, meridian.gammaBeta);
       for (const double longitude : {-179.0, -90.0, 33.0, 137.5, 180.0}) {
         SCOPED_TRACE(::testing::Message() << latitude << " deg, " << longitude << " deg, " << h
                                           << " m");
-        const Components c = componentsAt(context, h, latitude * kDegree, longitude * kDegree, gm);
+        const Components c = componentsAt(context, h, latitude * kRadiansPerDegree,
+                                          longitude * kRadiansPerDegree, gm);
         EXPECT_LE(std::fabs(std::hypot(c.gammaU, c.gammaBeta) - reference) / reference, 1e-13);
       }
     }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/models/model_context.h"
-#include "tests/models/stated_value.h"
+#include "tests/support/stated_value.h"
 
 namespace ellipsofield {
 namespace {
@@ -100,12 +100,13 @@ TEST_F(EllipsoidalMethodsTest, EnglishScalesTheMetricResult) {
 TEST_F(EllipsoidalMethodsTest, CloseAndExactAgreeEverywhere) {
   for (const double h : {-1000.0, 0.0, 1.0, 1000.0, 10000.0, 20000.0, 100000.0, 1e6, 3.6e7}) {
     for (int halves = -180; halves <= 180; ++halves) {
-      const double phi = halves * 0.5 * kDegree;
+      const double phi = halves * 0.5 * kRadiansPerDegree;
       for (const double longitude : {0.0, 71.0, -150.0}) {
         SCOPED_TRACE(::testing::Message() << halves * 0.5 << " deg, " << longitude << " deg, "
                                           << h << " m");
-        const double close = gravity(&closeApproximationGravity, h, phi, longitude * kDegree);
-        const double exact = gravity(&exactGravity, h, phi, longitude * kDegree);
+        const double close =
+            gravity(&closeApproximationGravity, h, phi, longitude * kRadiansPerDegree);
+        const double exact = gravity(&exactGravity, h, phi, longitude * kRadiansPerDegree);
         EXPECT_LE(std::fabs(exact - close) / close, kCloseExactAgreement);
       }
     }
@@ -118,8 +119,8 @@ TEST_F(EllipsoidalMethodsTest, SouthernLatitudeMirrorsNorthern) {
       for (const double latitude : {1.0, 8.0, 30.0, 45.0, 60.0, 89.0, 90.0}) {
         SCOPED_TRACE(::testing::Message() << m.label << ", " << latitude << " deg, " << h
                                           << " m");
-        EXPECT_EQ(gravity(m.method, h, -latitude * kDegree),
-                  gravity(m.method, h, latitude * kDegree));
+        EXPECT_EQ(gravity(m.method, h, -latitude * kRadiansPerDegree),
+                  gravity(m.method, h, latitude * kRadiansPerDegree));
       }
     }
   }
@@ -129,11 +130,12 @@ TEST_F(EllipsoidalMethodsTest, ResultDoesNotDependOnLongitude) {
   for (const NamedMethod& m : kMethods) {
     for (const double h : {0.0, 1000.0, 20000.0, 100000.0}) {
       for (int latitude = -90; latitude <= 90; latitude += 5) {
-        const double reference = gravity(m.method, h, latitude * kDegree);
+        const double reference = gravity(m.method, h, latitude * kRadiansPerDegree);
         for (const double longitude : {-179.0, -90.0, 33.0, 137.5, 180.0}) {
           SCOPED_TRACE(::testing::Message() << m.label << ", " << latitude << " deg, "
                                             << longitude << " deg, " << h << " m");
-          const double g = gravity(m.method, h, latitude * kDegree, longitude * kDegree);
+          const double g =
+              gravity(m.method, h, latitude * kRadiansPerDegree, longitude * kRadiansPerDegree);
           EXPECT_LE(std::fabs(g - reference) / reference, 1e-13);
         }
       }

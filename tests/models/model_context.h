@@ -3,13 +3,12 @@
 
 #include "models/data_cache.h"
 #include "models/wgs84_constants.h"
+#include "tests/support/units.h"
 
 namespace ellipsofield::testing {
 
-inline constexpr double kDegree = 0.017453292519943295;  // radians per degree
 inline constexpr double k45Degrees = 0.7853981633974483;  // rad
 inline constexpr double k90Degrees = 1.5707963267948966;  // rad
-inline constexpr double kFeetPerMetre = 3.280839895013123;
 
 // Gravity with the atmosphere, the fixed rotation rate and the centrifugal terms, dated
 // 1 January 2000. Not copyable: the cache points at the context's own constants.

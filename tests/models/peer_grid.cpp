@@ -70,7 +70,7 @@ PeerDeviation worstDeviationFromPeerAt(PeerMethod method, double heightM, double
     const double expected = std::sqrt(gammaNorth * gammaNorth + gammaUp * gammaUp);
     for (const double longitude : kLongitudesDeg) {
       const double g =
-          gravityOf(method, context, heightM, latitude * kDegree, longitude * kDegree);
+          gravityOf(method, context, heightM, latitude * kRadiansPerDegree, longitude * kRadiansPerDegree);
       double relative = std::fabs(g - expected) / expected;
       if (std::isnan(relative)) {
         relative = std::numeric_limits<double>::infinity();
@@ -90,9 +90,9 @@ CloseExactAgreement closeAgainstExact() {
   for (int kilometres = 0; kilometres <= 100; ++kilometres) {
     const double h = kilometres * 1000.0;
     for (int halfDegrees = -180; halfDegrees <= 180; ++halfDegrees) {
-      const double phi = halfDegrees * 0.5 * kDegree;
+      const double phi = halfDegrees * 0.5 * kRadiansPerDegree;
       for (const double longitude : {-180.0, -75.0, 30.0, 135.0}) {
-        const double lambda = longitude * kDegree;
+        const double lambda = longitude * kRadiansPerDegree;
         const double close = gravityOf(PeerMethod::CloseApproximation, context, h, phi, lambda);
         const double exact = gravityOf(PeerMethod::Exact, context, h, phi, lambda);
         ++agreement.points;

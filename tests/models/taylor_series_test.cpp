@@ -8,7 +8,7 @@
 
 #include "models/ellipsoidal_gravity.h"
 #include "tests/models/model_context.h"
-#include "tests/models/stated_value.h"
+#include "tests/support/stated_value.h"
 
 namespace ellipsofield {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(TaylorSeriesTest, ExceedsTheClosedFormulasAboveTheEllipsoid) {
 // On the ellipsoid both are Somigliana's closed formula, evaluated two ways.
 TEST_F(TaylorSeriesTest, AgreesWithTheCloseApproximationOnTheEllipsoid) {
   for (int tenths = -900; tenths <= 900; ++tenths) {
-    const double phi = tenths * 0.1 * kDegree;
+    const double phi = tenths * 0.1 * kRadiansPerDegree;
     SCOPED_TRACE(tenths * 0.1);
     const double reference = close(0.0, phi);
     EXPECT_LT(std::fabs(taylor(0.0, phi) - reference) / reference, 1.4e-12);
@@ -82,7 +82,7 @@ TEST_F(TaylorSeriesTest, SouthernLatitudeMirrorsNorthern) {
   for (const double h : {0.0, 10000.0, 20000.0}) {
     for (const double latitude : {1.0, 8.0, 30.0, 45.0, 60.0, 89.0, 90.0}) {
       SCOPED_TRACE(::testing::Message() << latitude << " deg, " << h << " m");
-      EXPECT_EQ(taylor(h, -latitude * kDegree), taylor(h, latitude * kDegree));
+      EXPECT_EQ(taylor(h, -latitude * kRadiansPerDegree), taylor(h, latitude * kRadiansPerDegree));
     }
   }
 }
@@ -99,7 +99,7 @@ TEST_F(TaylorSeriesTest, ReadsOnlyItsOwnConstants) {
   for (const double h : {-1000.0, 0.0, 10000.0, 20000.0}) {
     for (int latitude = -90; latitude <= 90; latitude += 15) {
       SCOPED_TRACE(::testing::Message() << latitude << " deg, " << h << " m");
-      const double phi = latitude * kDegree;
+      const double phi = latitude * kRadiansPerDegree;
       const double expected = taylor(h, phi);
       const double actual = taylorSeriesGravity(h, phi, spoiled, 1.0);
       EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0);

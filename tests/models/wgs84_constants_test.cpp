@@ -2,18 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/bit_compare.h"
 
 namespace ellipsofield {
 namespace {
 
-std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using ellipsofield::testing::bitsOf;
 
 struct StoredConstant {
   const char* label;

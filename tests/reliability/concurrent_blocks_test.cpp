@@ -14,7 +14,7 @@
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
-#include "tests/reliability/loaded_module.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(ConcurrentBlocks, EightThreadsMatchTheirBlocksRunAlone) {
-  const standin::MexFunction entry = ellipsofield::reliability::moduleEntry();
+  const standin::MexFunction entry = ellipsofield::testing::moduleEntry();
   std::vector<Outcome> alone;
   for (int t = 0; t < kThreads; ++t) alone.push_back(runBlock(entry, t));
 

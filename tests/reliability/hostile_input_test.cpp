@@ -15,12 +15,12 @@
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
-#include "tests/reliability/block_messages.h"
-#include "tests/reliability/loaded_module.h"
+#include "tests/support/block_messages.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 
-using namespace ellipsofield::reliability;
+using namespace ellipsofield::testing;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -39,7 +39,7 @@ std::vector<standin::ArrayPtr> arrays(const std::vector<double>& values) {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-using ellipsofield::reliability::moduleEntry;
+using ellipsofield::testing::moduleEntry;
 
 // A block declared and started, ready for outputs calls, and terminated at the end.
 struct StartedBlock {

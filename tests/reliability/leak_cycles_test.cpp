@@ -14,8 +14,9 @@
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
+#include "tests/support/block_messages.h"
 #include "tests/reliability/leak_check.h"
-#include "tests/reliability/loaded_module.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using ellipsofield::reliability::leaksFound;
 constexpr int kCycles = 100000;
 constexpr int kModuleLives = 2000;
 constexpr int kFailingCallRepeats = 1000;
-constexpr const char* kAllocationMessage = "Could not allocate data cache memory";
+using ellipsofield::testing::kAllocationMessage;
 
 std::vector<standin::ArrayPtr> dialog(double model, double action) {
   std::vector<standin::ArrayPtr> parameters;
@@ -122,7 +123,7 @@ TEST(StartTerminateCycles, StartAgainWithoutTerminateKeepsOneCache) {
   EXPECT_FALSE(leaksFound());
 }
 
-using ellipsofield::reliability::moduleEntry;
+using ellipsofield::testing::moduleEntry;
 
 // Whole lives with warnings (their texts are allocated and freed within each warning) and
 // errors, for every method, each in its own host session.

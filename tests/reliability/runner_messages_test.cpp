@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/reliability/block_messages.h"
+#include "tests/support/block_messages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace ellipsofield::reliability;
+using namespace ellipsofield::testing;
 
 const std::string kPath = "block 'model/ellipsofield': ";  // the runner's default block path
 

@@ -1,10 +1,10 @@
-// ellipsofield.so as the host loads it, from the build directory: loaded once per test
-// program and kept until it exits.
+// ellipsofield.so as the host loads it, from the build directory (ELLIPSOFIELD_MODULE_DIR):
+// loaded once per test program and kept until it exits.
 #pragma once
 
 #include "platform/block_engine.h"
 
-namespace ellipsofield::reliability {
+namespace ellipsofield::testing {
 
 inline standin::MexFunction moduleEntry() {
   static const standin::LoadedModule module =
@@ -12,4 +12,4 @@ inline standin::MexFunction moduleEntry() {
   return module.entry();
 }
 
-}  // namespace ellipsofield::reliability
+}  // namespace ellipsofield::testing

@@ -2,7 +2,7 @@
 // blanks and trailing blanks included.
 #pragma once
 
-namespace ellipsofield::reliability {
+namespace ellipsofield::testing {
 
 inline constexpr const char* kParameterMessages[9] = {
     "Method must be Taylor Series (1), Close Approximate (2), or Exact (3)",
@@ -42,9 +42,29 @@ inline constexpr const char* kCloseHeightLimitWarning =
     "Height is greater than 20000 meters (65616.7979 feet).  Gravity calculated may differ by "
     "more that a microgal from exact.";
 
+inline constexpr const char* kParameterCountMessage =
+    "Incorrect number of parameters specified.  Need to supply 9: MODEL, UNITS, NO_ATMOS, "
+    "PRECESSING, MONTH, DAY, YEAR, NO_CENTRIFUGAL, AND ACTION ";
+inline constexpr const char* kAllocationMessage = "Could not allocate data cache memory";
+inline constexpr const char* kInvalidEngineFlag = "Invalid flag encountered in simulink";
+
+// The sizes call's messages, each naming the module by its banner.
+inline constexpr const char* kBanner = "MEX level2 S-function \"ellipsofield\"";
+inline constexpr const char* kTooFewRightHandArguments =
+    "MEX level2 S-function \"ellipsofield\" must be called with at least 4 right hand arguments";
+inline constexpr const char* kTooManyLeftHandArguments =
+    "MEX level2 S-function \"ellipsofield\" called with too many left hand arguments";
+inline constexpr const char* kFlagNotInteger =
+    "The 4th right hand argument, FLAG, passed to MEX level2 S-function \"ellipsofield\" must "
+    "be an integer";
+inline constexpr const char* kInvalidSizesFlag =
+    "Invalid flag passed to MEX level2 S-function \"ellipsofield\"";
+inline constexpr const char* kNoStandaloneRecord =
+    "MEX level2 S-function \"ellipsofield\" could not allocate its stand-alone record";
+
 inline constexpr const char* kNameMismatchStart =
     "S-function name mismatch. Name in source is \"#define S_FUNCTION_NAME ellipsofield\", "
     "whereas name of the S-function MEX file is \"";
 inline constexpr const char* kNameMismatchEnd = "\". The source needs to be updated";
 
-}  // namespace ellipsofield::reliability
+}  // namespace ellipsofield::testing

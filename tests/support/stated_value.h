@@ -9,6 +9,10 @@
 
 namespace ellipsofield::testing {
 
+// Normal gravity on the ellipsoid at the equator, as WGS 84 states it (m/s²): Somigliana's
+// formula gives it there with no rounding at all.
+inline constexpr double kEquatorialGravity = 9.7803253359;
+
 // Half a unit of the last digit of `stated` ("9.806197769382", "-1.3275016437e-04"): the value
 // rounds to the stated text exactly when it lies within this distance of it.
 inline double halfUnitOfLastDigit(const char* stated) {
