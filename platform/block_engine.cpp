@@ -28,7 +28,8 @@ std::array<const mxArray*, 4> argumentsOf(const std::array<ArrayPtr, 4>& arrays)
 }  // namespace
 
 LoadedModule LoadedModule::load(const std::string& directory, const std::string& name) {
-  const std::string path = directory + "/" + name + ".so";
+  const bool endsInSlash = !directory.empty() && directory.back() == '/';
+  const std::string path = directory + (endsInSlash ? "" : "/") + name + ".so";
   dlerror();
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -86,8 +86,8 @@ LoadedModule loadModule(const ModuleLocation& location) {
   try {
     return LoadedModule::load(location.directory, location.name);
   } catch (const std::runtime_error& error) {
-    throw SetupError("cannot load module '" + location.name + "' from " + location.directory +
-                     ": " + error.what());
+    // The loader's message already names the module and the file it tried.
+    throw SetupError(error.what());
   }
 }
 
