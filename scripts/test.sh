@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through the presets of
 # CMakePresets.json: the Release build, then the whole suite again under AddressSanitizer and
-# UBSan, the concurrent-blocks test under ThreadSanitizer, and, where clang is present, each
+# UBSan, the tests that run threads under ThreadSanitizer, and, where clang is present, each
 # libFuzzer target for a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +22,8 @@ build_and_test() {
 # asked for; the bench is built so that it keeps compiling.
 build_and_test release -DBUILD_TESTING=ON -DELLIPSOFIELD_BUILD_BENCH=ON
 build_and_test sanitize
-# ThreadSanitizer: only what the concurrent-blocks test needs, the module and the stand-in host.
+# ThreadSanitizer: only the tests that run threads (concurrent blocks, one library evaluator
+# shared by threads) and what they need.
 build_and_test tsan
 
 if command -v clang++ >/dev/null; then
