@@ -86,8 +86,8 @@ struct ReadCase {
   int negativeAt, latitudeAt, longitudeAt;  // −1: none
 };
 
-// Widths of one element, of a pair, around a chunk and over two, with the checked elements
-// alone, at a chunk's edges and in the middle of a run; and a call wide enough for every kernel
+// Widths of one element, of a pair, around a group of 64 and over two, with the checked elements
+// alone, at a group's edges and in the middle of a run; and a call wide enough for every kernel
 // to group its library calls.
 const ReadCase kReadCases[] = {
     {1, -1, -1, -1}, {1, 0, -1, -1}, {1, -1, 0, -1}, {1, -1, -1, 0},  {2, -1, -1, -1},

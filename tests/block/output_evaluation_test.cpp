@@ -213,14 +213,14 @@ TEST(RangeErrors, DoNotStopTheLoopAndTheLastOneStands) {
 }
 
 // Elements that need no check are taken in runs; the ones between the runs must still be
-// reported in element order, wherever they fall in a call of several chunks.
+// reported in element order, wherever they fall in a call of several groups of 64.
 TEST(RangeReports, KeepElementOrderAcrossLongCalls) {
   using ellipsofield::testing::kLatitudeWrapWarning;
   using ellipsofield::testing::kLongitudeAdjustWarning;
   constexpr int kWidth = 200;
   std::vector<double> heights(kWidth, 100), latitudes(kWidth, 30), longitudes(kWidth, 10);
-  heights[3] = -1;      // first chunk
-  latitudes[64] = 100;  // first element of the second chunk
+  heights[3] = -1;      // first group
+  latitudes[64] = 100;  // first element of the second group
   heights[130] = 30000;
   heights[199] = -5;  // already warned: nothing more
 
