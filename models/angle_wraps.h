@@ -7,17 +7,19 @@
 
 namespace ellipsofield {
 
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kHalfPi = 1.5707963267948966;
+
 // The ranges left alone (radians): |φ| ≤ π/2 and |λ| ≤ π. NaN lies inside both: comparisons
 // with it fail, so it is never wrapped.
-inline constexpr double kLatitudeWrapBound = 1.5707963267948966;
-inline constexpr double kLongitudeWrapBound = 3.141592653589793;
+inline constexpr double kLatitudeWrapBound = kHalfPi;
+inline constexpr double kLongitudeWrapBound = kPi;
 
 inline bool latitudeNeedsWrap(double phi) { return std::fabs(phi) > kLatitudeWrapBound; }
 inline bool longitudeNeedsWrap(double lambda) { return std::fabs(lambda) > kLongitudeWrapBound; }
 
 // φ (radians) with |φ| > π/2 folded into [−π/2, π/2], counting quarter turns from the equator.
 inline double wrappedLatitude(double phi) {
-  constexpr double kHalfPi = 1.5707963267948966;
   constexpr double kTwoOverPi = 0.6366197723675814;
   const double b = std::fabs(phi);
   const double s = phi / b;
@@ -28,15 +30,11 @@ inline double wrappedLatitude(double phi) {
 
 // λ (radians) of a point whose latitude was wrapped: crossing the pole puts it on the opposite
 // meridian.
-inline double longitudeAcrossPole(double lambda) {
-  constexpr double kPi = 3.141592653589793;
-  return lambda + kPi;
-}
+inline double longitudeAcrossPole(double lambda) { return lambda + kPi; }
 
 // λ (radians) wrapped into [−π, π], counting half turns. The caller decides from the longitude
 // as received whether to wrap, and wraps it after any turn across the pole.
 inline double wrappedLongitude(double lambda) {
-  constexpr double kPi = 3.141592653589793;
   constexpr double kOneOverPi = 0.3183098861837907;
   const double b = std::fabs(lambda);
   const double s = lambda / b;

@@ -72,8 +72,8 @@ struct ElementPointers {
 };
 
 // The bounds within which an element needs no check: h ≥ 0, h ≤ heightLimit (+∞ for no upper
-// bound), |φ| ≤ latitudeBound and |λ| ≤ longitudeBound. A NaN is
-// inside: no comparison holds for it.
+// bound), |φ| ≤ latitudeBound and |λ| ≤ longitudeBound. A NaN is inside: no comparison holds
+// for it.
 struct InRangeBounds {
   double heightLimit;
   double latitudeBound;

@@ -92,10 +92,11 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
   printWarnings(session.takeWarnings());
   writer.flush();
   if (inputError) {
-    if (!output.isStandardOutput()) std::rethrow_exception(inputError);
     try {
       std::rethrow_exception(inputError);
     } catch (const SetupError& error) {
+      // A file output is not renamed into place, so only standard output has rows to count.
+      if (!output.isStandardOutput()) throw;
       const std::size_t written = writer.rowsWritten();
       throw SetupError(std::string(error.what()) + "\n" + std::to_string(written) +
                        (written == 1 ? " row was" : " rows were") +

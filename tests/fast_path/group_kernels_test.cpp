@@ -471,40 +471,45 @@ TEST(GroupKernelsOrder, EveryElementKeepsItsOwnResultForAnyAngle) {
   }
 }
 
-// The contract the outputs callback leans on: a batch of none writes nothing, and the result may
-// be written over one of the inputs.
-TEST(GroupKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
+// The call's constants for the default settings, in metres.
+GravityCallConstants defaultCallConstants() {
   Wgs84Constants constants = kStored;
   DataCache cache{};
   cache.constants = &constants;
   const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
-  const GravityCallConstants k =
-      ellipsofield::prepareGravityCallConstants(cache, bigE2, constants.gm, 1.0);
+  return ellipsofield::prepareGravityCallConstants(cache, bigE2, constants.gm, 1.0);
+}
+
+// The contract the outputs callback leans on: a batch of none writes nothing, and the result may
+// be written over one of the inputs.
+TEST(GroupKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
+  const GravityCallConstants k = defaultCallConstants();
   const int n = kGroupLength - 1;
   const Inputs in = makeInputs(static_cast<std::size_t>(n), 21);
 
   for (const KernelConfiguration& configuration : kernelConfigurations()) {
-  for (const MethodCase& c : kMethods) {
-    SCOPED_TRACE(c.label + configuration.label());
-    double untouched = 7.0;
-    runKernel(c, configuration, k, 0, in.h.data(), in.phi.data(), in.lambda.data(), &untouched);
-    EXPECT_EQ(untouched, 7.0);
+    for (const MethodCase& c : kMethods) {
+      SCOPED_TRACE(c.label + configuration.label());
+      double untouched = 7.0;
+      runKernel(c, configuration, k, 0, in.h.data(), in.phi.data(), in.lambda.data(), &untouched);
+      EXPECT_EQ(untouched, 7.0);
 
-    std::vector<double> separate(kGroupLength);
-    runKernel(c, configuration, k, n, in.h.data(), in.phi.data(), in.lambda.data(),
-              separate.data());
-    // The result written over each input in turn.
-    for (int overwritten = 0; overwritten < 3; ++overwritten) {
-      Inputs copy = in;
-      std::vector<double>* arrays[] = {&copy.h, &copy.phi, &copy.lambda};
-      double* out = arrays[overwritten]->data();
-      runKernel(c, configuration, k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(),
-                out);
-      for (int i = 0; i < n; ++i) {
-        EXPECT_TRUE(sameBitsOrBothNaN(out[i], separate[i])) << "input " << overwritten << ", " << i;
+      std::vector<double> separate(kGroupLength);
+      runKernel(c, configuration, k, n, in.h.data(), in.phi.data(), in.lambda.data(),
+                separate.data());
+      // The result written over each input in turn.
+      for (int overwritten = 0; overwritten < 3; ++overwritten) {
+        Inputs copy = in;
+        std::vector<double>* arrays[] = {&copy.h, &copy.phi, &copy.lambda};
+        double* out = arrays[overwritten]->data();
+        runKernel(c, configuration, k, n, copy.h.data(), copy.phi.data(), copy.lambda.data(),
+                  out);
+        for (int i = 0; i < n; ++i) {
+          EXPECT_TRUE(sameBitsOrBothNaN(out[i], separate[i]))
+              << "input " << overwritten << ", " << i;
+        }
       }
     }
-  }
   }
 }
 
@@ -514,12 +519,7 @@ TEST(GroupKernelsContract, EmptyBatchWritesNothingAndOutputMayOverwriteInput) {
 // kernel must call it exactly once per element, for every group length and either call order,
 // and give the same results as without it.
 TEST(GroupKernelsContract, HookIsCalledOncePerElement) {
-  Wgs84Constants constants = kStored;
-  DataCache cache{};
-  cache.constants = &constants;
-  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
-  const GravityCallConstants k =
-      ellipsofield::prepareGravityCallConstants(cache, bigE2, constants.gm, 1.0);
+  const GravityCallConstants k = defaultCallConstants();
   const Inputs in = makeInputs(kGroupLength, 22);
   int runs = 0;
   const ellipsofield::PerElementHook counting{
