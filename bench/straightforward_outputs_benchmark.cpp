@@ -13,12 +13,13 @@
 #include "block/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/gravity_call_constants.h"
 #include "models/fast_path.h"
 #include "models/taylor_series.h"
 #include "platform/host_arrays.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield::bench {
 namespace {

@@ -57,15 +57,4 @@ double exactGravity(double h, double phi, double lambda, const GravityCallConsta
   return exactMagnitude(k, e.geometry, components, e.sinBeta, e.cosBeta, turn).v;
 }
 
-double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double bigE2, double gm, double outputScale) {
-  return closeApproximationGravity(h, phi, lambda,
-                                   prepareGravityCallConstants(cache, bigE2, gm, outputScale));
-}
-
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double bigE2,
-                    double gm, double outputScale) {
-  return exactGravity(h, phi, lambda, prepareGravityCallConstants(cache, bigE2, gm, outputScale));
-}
-
 }  // namespace ellipsofield

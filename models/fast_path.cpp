@@ -1,7 +1,5 @@
 #include "models/fast_path.h"
 
-#include <algorithm>
-
 namespace ellipsofield {
 
 // Each defined in models/fast_path_kernels.cpp as compiled for its instruction set.
@@ -29,22 +27,6 @@ GroupKernel groupKernel(const FastPath& table, GravityMethod method) {
       return table.exact;
   }
   return nullptr;
-}
-
-void evaluateGravity(const FastPath& table, GravityMethod method,
-                     const GravityCallConstants& constants, std::size_t n, const double* h,
-                     const double* phi, const double* lambda, double* gravity,
-                     const PerElementHook& hook) {
-  const GroupKernel kernel = groupKernel(table, method);
-  if (kernel == nullptr) return;
-  const CallOrder order = callOrderForWidth(method, static_cast<std::int64_t>(
-                                                        std::min<std::size_t>(n, INT64_MAX)));
-  const bool readsLongitude = method != GravityMethod::TaylorSeries;
-  for (std::size_t first = 0; first < n; first += kGroupLength) {
-    const int count = static_cast<int>(std::min<std::size_t>(kGroupLength, n - first));
-    kernel(constants, count, h + first, phi + first, readsLongitude ? lambda + first : nullptr,
-           gravity + first, order, hook);
-  }
 }
 
 }  // namespace ellipsofield

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "models/constants.h"
 #include "models/fast_path.h"
 #include "models/gravity_formulas.h"
 #include "models/in_range_test.h"
@@ -174,8 +175,8 @@ void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSe
 }
 
 // Ranges of |φ| over [0, π/2] and of |λ| over [0, π]; larger magnitudes join the last range.
-constexpr double kLatitudeRangesPerRadian = kMagnitudeRanges / 1.5707963267948966;
-constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / 3.141592653589793;
+constexpr double kLatitudeRangesPerRadian = kMagnitudeRanges / kHalfPi;
+constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / kPi;
 
 void latitudeLongitudeStage(int n, int padded, const double* phi, const double* lambda,
                             const unsigned char* byLatitude, const unsigned char* byLongitude,

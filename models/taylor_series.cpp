@@ -13,9 +13,4 @@ double taylorSeriesGravity(double h, double phi, const GravityCallConstants& con
   return taylorSeries(TaylorSeriesLanes<Single>(constants), Single{h}, Single{std::sin(phi)}).v;
 }
 
-double taylorSeriesGravity(double h, double phi, const Wgs84Constants& constants,
-                           double outputScale) {
-  return taylorSeriesGravity(h, phi, prepareTaylorSeriesConstants(constants, outputScale));
-}
-
 }  // namespace ellipsofield
