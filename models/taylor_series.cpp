@@ -6,11 +6,10 @@
 
 namespace ellipsofield {
 
-using ELLIPSOFIELD_INSTRUCTION_SET::Single;
-
 double taylorSeriesGravity(double h, double phi, const GravityCallConstants& constants) {
-  using ELLIPSOFIELD_INSTRUCTION_SET::TaylorSeriesLanes;
-  return taylorSeries(TaylorSeriesLanes<Single>(constants), Single{h}, Single{std::sin(phi)}).v;
+  namespace lanes = ELLIPSOFIELD_INSTRUCTION_SET;
+  return lanes::taylorSeries<double>(lanes::TaylorSeriesLanes<double>(constants), h,
+                                     std::sin(phi));
 }
 
 }  // namespace ellipsofield

@@ -51,19 +51,18 @@ inline void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi,
                                          double& gammaBeta, double& cosBeta, double& sinBeta,
                                          double& u, double& bigU, double& w) {
   namespace lanes = ELLIPSOFIELD_INSTRUCTION_SET;
-  using lanes::Single;
-  const auto g = lanes::pointGeometry(k, Single{h}, Single{sinPhi}, Single{cosPhi},
-                                      Single{sinLambda}, Single{cosLambda});
-  const double alpha = std::atan(g.tanAlpha.v);
-  const double beta = std::atan(g.tanBeta.v);
+  const auto point =
+      lanes::pointGeometry<double>(k, h, sinPhi, cosPhi, sinLambda, cosLambda);
+  const double alpha = std::atan(point.tanAlpha);
+  const double beta = std::atan(point.tanBeta);
   sinBeta = std::sin(beta);
   cosBeta = std::cos(beta);
-  const auto c = lanes::gravityComponents(k, g, Single{alpha}, Single{sinBeta}, Single{cosBeta});
-  gammaU = c.gammaU.v;
-  gammaBeta = c.gammaBeta.v;
-  u = g.u.v;
-  bigU = g.bigU.v;
-  w = c.w.v;
+  const auto components = lanes::gravityComponents<double>(k, point, alpha, sinBeta, cosBeta);
+  gammaU = components.gammaU;
+  gammaBeta = components.gammaBeta;
+  u = point.u;
+  bigU = point.bigU;
+  w = components.w;
 }
 
 }  // namespace ellipsofield
