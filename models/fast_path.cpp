@@ -6,16 +6,22 @@ namespace ellipsofield {
 namespace baseline {
 const FastPath& fastPath();
 }
+
+const FastPath& baselineFastPath() { return baseline::fastPath(); }
+
+#ifndef ELLIPSOFIELD_ONE_LANE
 namespace avx {
 const FastPath& fastPath();
 }
 
-const FastPath& baselineFastPath() { return baseline::fastPath(); }
 const FastPath& avxFastPath() { return avx::fastPath(); }
 
 const FastPath& fastPathForThisProcessor() {
   return __builtin_cpu_supports("avx") != 0 ? avxFastPath() : baselineFastPath();
 }
+#else
+const FastPath& fastPathForThisProcessor() { return baselineFastPath(); }
+#endif
 
 GroupKernel groupKernel(const FastPath& table, GravityMethod method) {
   switch (method) {

@@ -96,7 +96,7 @@ using GatherInRange = int (*)(const ElementPointers& elements, int from, int cou
 
 // The entry points of the fast path as compiled for one instruction set.
 struct FastPath {
-  const char* instructionSet;  // "x86-64" or "AVX"
+  const char* instructionSet;  // "x86-64", "AVX" or "one lane"
   GroupKernel taylorSeries;
   GroupKernel closeApproximation;
   GroupKernel exact;
@@ -104,10 +104,13 @@ struct FastPath {
   GatherInRange gatherHeightsLatitudesAndLongitudes;
 };
 
-// The table compiled for the x86-64 baseline, which every x86-64 processor runs.
+// The table compiled for the x86-64 baseline, which every x86-64 processor runs; in a build with
+// ELLIPSOFIELD_ONE_LANE, the one table, which any processor runs.
 const FastPath& baselineFastPath();
+#ifndef ELLIPSOFIELD_ONE_LANE
 // The table compiled for AVX; only for a processor that has it.
 const FastPath& avxFastPath();
+#endif
 // The widest table this processor and its operating system run, as the compiler's runtime found
 // when the program or module was loaded.
 const FastPath& fastPathForThisProcessor();

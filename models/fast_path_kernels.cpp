@@ -463,7 +463,9 @@ void taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, c
 
 const FastPath& fastPath() {
   static constexpr FastPath kTable = {
-#ifdef __AVX__
+#if defined(ELLIPSOFIELD_ONE_LANE)
+      "one lane",
+#elif defined(__AVX__)
       "AVX",
 #else
       "x86-64",
