@@ -31,8 +31,13 @@ struct DataCache {
 
 // The settings the cache holds, as the gravity code takes them.
 inline GravitySettings gravitySettingsOf(const DataCache& cache) {
-  return {static_cast<GravityMethod>(cache.method), static_cast<UnitSystem>(cache.units),
-          cache.noAtmosphere == 0, cache.precessing != 0, cache.month, cache.day, cache.year,
+  return {static_cast<GravityMethod>(cache.method),
+          static_cast<UnitSystem>(cache.units),
+          cache.noAtmosphere == 0,
+          cache.precessing != 0,
+          cache.month,
+          cache.day,
+          cache.year,
           cache.noCentrifugal == 0};
 }
 

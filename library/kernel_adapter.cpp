@@ -22,9 +22,14 @@ namespace {
 
 GravitySettings gravitySettingsOf(const Settings& settings) {
   const Date date = settings.precessingDate.value_or(Date{});
-  return {static_cast<GravityMethod>(settings.method), static_cast<UnitSystem>(settings.units),
-          settings.atmosphere, settings.precessingDate.has_value(), date.month, date.day,
-          date.year, settings.centrifugal};
+  return {static_cast<GravityMethod>(settings.method),
+          static_cast<UnitSystem>(settings.units),
+          settings.atmosphere,
+          settings.precessingDate.has_value(),
+          date.month,
+          date.day,
+          date.year,
+          settings.centrifugal};
 }
 
 }  // namespace
@@ -55,8 +60,8 @@ void evaluateNormalGravity(const NormalGravityKernel& kernel, const double* heig
       wrapWithoutReport(group.phi[j], readsLongitude ? &group.lambda[j] : nullptr);
     }
   };
-  evaluateInGroups(*kernel.fastPath, kernel.settings.method, kernel.formed.gravity, count,
-                   gravity, fillGroup);
+  evaluateInGroups(*kernel.fastPath, kernel.settings.method, kernel.formed.gravity, count, gravity,
+                   fillGroup);
 }
 
 }  // namespace ellipsofield

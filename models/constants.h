@@ -18,7 +18,7 @@ inline constexpr double kFeetPerMetre = 3.280839895013123;
 
 // A precessing frame's rotation rate (NIMA TR8350.2, WGS 84): ω* + 7.086e-12 + 4.3e-15 T rad/s,
 // T in Julian centuries from J2000.0.
-inline constexpr double kPrecessionRate = 7.086e-12;         // rad/s
+inline constexpr double kPrecessionRate = 7.086e-12;          // rad/s
 inline constexpr double kPrecessionRatePerCentury = 4.3e-15;  // rad/s per Julian century
 // J2000.0 as a Julian date (IAU), and Julian centuries per day: the double nearest 1/36525,
 // applied as a product.

@@ -27,13 +27,13 @@ namespace ellipsofield::ELLIPSOFIELD_INSTRUCTION_SET {
 // splatted again after every call.
 template <typename V>
 struct TaylorSeriesLanes {
-  V somiglianaConstant;   // k
-  V equatorialGravity;    // γe
-  V eccentricitySquared;  // e²
-  V linearFactor;         // (m + f) + 1
-  V flattening;           // f
-  V semiMajorAxis;        // a
-  V semiMajorAxisSquared; // a²
+  V somiglianaConstant;    // k
+  V equatorialGravity;     // γe
+  V eccentricitySquared;   // e²
+  V linearFactor;          // (m + f) + 1
+  V flattening;            // f
+  V semiMajorAxis;         // a
+  V semiMajorAxisSquared;  // a²
   V outputScale;
 
   explicit TaylorSeriesLanes(const GravityCallConstants& constants)
@@ -50,8 +50,7 @@ struct TaylorSeriesLanes {
 // Somigliana's gravity on the ellipsoid carried to the height by the series, times the output
 // scale; sinPhi is sin φ of the geodetic latitude.
 template <typename V>
-[[gnu::always_inline]] inline
-V taylorSeries(const TaylorSeriesLanes<V>& series, V h, V sinPhi) {
+[[gnu::always_inline]] inline V taylorSeries(const TaylorSeriesLanes<V>& series, V h, V sinPhi) {
   const V k = series.somiglianaConstant;
   const V gammaE = series.equatorialGravity;
   const V e2 = series.eccentricitySquared;
@@ -85,9 +84,9 @@ struct PointGeometry {
 // (points within the focal distance of the centre) makes u NaN, and the NaN flows into every
 // result but U.
 template <typename V>
-[[gnu::always_inline]] inline
-PointGeometry<V> pointGeometry(const GravityCallConstants& constants, V h, V sinPhi, V cosPhi,
-                               V sinLambda, V cosLambda) {
+[[gnu::always_inline]] inline PointGeometry<V> pointGeometry(const GravityCallConstants& constants,
+                                                             V h, V sinPhi, V cosPhi, V sinLambda,
+                                                             V cosLambda) {
   const double a = constants.semiMajorAxis;
   const double e2 = constants.eccentricitySquared;
   const double bigE = constants.linearEccentricity;
@@ -133,10 +132,9 @@ struct GravityComponents {
 // γu and γβ from the geometry, α = arctan(E/u) and sin β, cos β (H+M, normal gravity in
 // ellipsoidal-harmonic coordinates, with q and q′ of the normal potential).
 template <typename V>
-[[gnu::always_inline]] inline
-GravityComponents<V> gravityComponents(const GravityCallConstants& constants,
-                                       const PointGeometry<V>& point, V alpha, V sinBeta,
-                                       V cosBeta) {
+[[gnu::always_inline]] inline GravityComponents<V> gravityComponents(
+    const GravityCallConstants& constants, const PointGeometry<V>& point, V alpha, V sinBeta,
+    V cosBeta) {
   const double a = constants.semiMajorAxis;
   const double bigE = constants.linearEccentricity;
   const double bigE2 = constants.linearEccentricitySquared;
@@ -186,8 +184,8 @@ GravityComponents<V> gravityComponents(const GravityCallConstants& constants,
 
 // The close approximation: the magnitude of (γu, γβ) times the output scale.
 template <typename V>
-[[gnu::always_inline]] inline
-V closeApproximationMagnitude(const GravityCallConstants& constants, V gammaU, V gammaBeta) {
+[[gnu::always_inline]] inline V closeApproximationMagnitude(const GravityCallConstants& constants,
+                                                            V gammaU, V gammaBeta) {
   return sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * constants.outputScale;
 }
 
@@ -197,8 +195,8 @@ V closeApproximationMagnitude(const GravityCallConstants& constants, V gammaU, V
 // (1 − f) × ((sin φ / cos φ) × (1 − f)). At the poles cos φ is about 6.1e-17, not zero, so the
 // ratio stays finite.
 template <typename V>
-[[gnu::always_inline]] inline
-V tanGeocentricLatitude(const GravityCallConstants& constants, V sinPhi, V cosPhi) {
+[[gnu::always_inline]] inline V tanGeocentricLatitude(const GravityCallConstants& constants,
+                                                      V sinPhi, V cosPhi) {
   const double oneMinusF = constants.oneMinusFlattening;
   return oneMinusF * (sinPhi / cosPhi * oneMinusF);
 }
@@ -216,10 +214,10 @@ struct VerticalTurn {
 // The exact method: (γu, γβ) into (radius, ψ), turned by δ into (down, north); the magnitude of
 // that vector times the output scale.
 template <typename V>
-[[gnu::always_inline]] inline
-V exactMagnitude(const GravityCallConstants& constants, const PointGeometry<V>& point,
-                 const GravityComponents<V>& components, V sinBeta, V cosBeta,
-                 const VerticalTurn<V>& turn) {
+[[gnu::always_inline]] inline V exactMagnitude(const GravityCallConstants& constants,
+                                               const PointGeometry<V>& point,
+                                               const GravityComponents<V>& components, V sinBeta,
+                                               V cosBeta, const VerticalTurn<V>& turn) {
   const V u = point.u;
   const V inverseW = components.inverseW;
   const V gammaU = components.gammaU;

@@ -15,12 +15,12 @@ enum class UnitSystem : std::int32_t { Metric = 1, English = 2 };
 struct GravitySettings {
   GravityMethod method;
   UnitSystem units;
-  bool atmosphere;   // false: GM without the atmosphere
-  bool precessing;   // true: rotation rate of a precessing frame at the date below
+  bool atmosphere;     // false: GM without the atmosphere
+  bool precessing;     // true: rotation rate of a precessing frame at the date below
   std::int32_t month;  // 1 to 12
   double day;          // day of the month, fraction kept
   double year;         // year, fraction kept
-  bool centrifugal;  // false: centrifugal terms left out
+  bool centrifugal;    // false: centrifugal terms left out
 };
 
 // The factor a result in m/s² is multiplied by: 1, or feet per metre for ft/s².

@@ -26,9 +26,8 @@ template <typename V, bool kReadsLongitude>
 [[gnu::always_inline]] inline bool elementOutOfRange(double h, double phi, double lambda,
                                                      bool readsLongitude,
                                                      const InRangeBounds& bounds) {
-  return readsLongitude
-             ? anyOutOfRange<double, true>(h, phi, lambda, bounds)
-             : anyOutOfRange<double, false>(h, phi, lambda, bounds);
+  return readsLongitude ? anyOutOfRange<double, true>(h, phi, lambda, bounds)
+                        : anyOutOfRange<double, false>(h, phi, lambda, bounds);
 }
 
 }  // namespace ELLIPSOFIELD_INSTRUCTION_SET

@@ -36,10 +36,14 @@ template <typename V>
 inline constexpr int kWidth = LaneTraits<V>::kWidth;
 
 template <typename V>
-[[gnu::always_inline]] inline V splat(double x) { return LaneTraits<V>::splat(x); }
+[[gnu::always_inline]] inline V splat(double x) {
+  return LaneTraits<V>::splat(x);
+}
 // p aligned to the vector's size.
 template <typename V>
-[[gnu::always_inline]] inline V load(const double* p) { return LaneTraits<V>::load(p); }
+[[gnu::always_inline]] inline V load(const double* p) {
+  return LaneTraits<V>::load(p);
+}
 template <typename V>
 [[gnu::always_inline]] inline V loadUnaligned(const double* p) {
   return LaneTraits<V>::loadUnaligned(p);
@@ -50,7 +54,9 @@ template <typename V>
   return LaneTraits<V>::gather(elements);
 }
 template <typename V>
-[[gnu::always_inline]] inline void store(V a, double* p) { LaneTraits<V>::store(a, p); }
+[[gnu::always_inline]] inline void store(V a, double* p) {
+  LaneTraits<V>::store(a, p);
+}
 template <typename V>
 [[gnu::always_inline]] inline void storeUnaligned(V a, double* p) {
   LaneTraits<V>::storeUnaligned(a, p);
@@ -92,26 +98,46 @@ template <typename V>
 inline constexpr bool kIsWideLanes = false;
 
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator+(V a, double b) { return a + splat<V>(b); }
+[[gnu::always_inline]] inline V operator+(V a, double b) {
+  return a + splat<V>(b);
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator+(double a, V b) { return splat<V>(a) + b; }
+[[gnu::always_inline]] inline V operator+(double a, V b) {
+  return splat<V>(a) + b;
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator-(V a, double b) { return a - splat<V>(b); }
+[[gnu::always_inline]] inline V operator-(V a, double b) {
+  return a - splat<V>(b);
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator-(double a, V b) { return splat<V>(a) - b; }
+[[gnu::always_inline]] inline V operator-(double a, V b) {
+  return splat<V>(a) - b;
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator*(V a, double b) { return a * splat<V>(b); }
+[[gnu::always_inline]] inline V operator*(V a, double b) {
+  return a * splat<V>(b);
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator*(double a, V b) { return splat<V>(a) * b; }
+[[gnu::always_inline]] inline V operator*(double a, V b) {
+  return splat<V>(a) * b;
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator/(V a, double b) { return a / splat<V>(b); }
+[[gnu::always_inline]] inline V operator/(V a, double b) {
+  return a / splat<V>(b);
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline V operator/(double a, V b) { return splat<V>(a) / b; }
+[[gnu::always_inline]] inline V operator/(double a, V b) {
+  return splat<V>(a) / b;
+}
 // Comparisons are ordered: a lane with a NaN compares false, as in scalar code.
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline auto operator<(V a, double b) { return a < splat<V>(b); }
+[[gnu::always_inline]] inline auto operator<(V a, double b) {
+  return a < splat<V>(b);
+}
 template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
-[[gnu::always_inline]] inline auto operator>(V a, double b) { return a > splat<V>(b); }
+[[gnu::always_inline]] inline auto operator>(V a, double b) {
+  return a > splat<V>(b);
+}
 
 // ---- Two doubles (SSE2) ----
 
@@ -179,9 +205,9 @@ struct ByteCounters {
   }
   void store(unsigned char* p) const { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
 
-  alignas(16) static constexpr unsigned char kMarker[31] = {
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff,
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  alignas(16) static constexpr unsigned char kMarker[31] = {0, 0, 0, 0, 0,    0, 0, 0, 0, 0, 0,
+                                                            0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0, 0,
+                                                            0, 0, 0, 0, 0,    0, 0, 0, 0};
 };
 
 #ifdef __AVX__

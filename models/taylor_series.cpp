@@ -8,8 +8,7 @@ namespace ellipsofield {
 
 double taylorSeriesGravity(double h, double phi, const GravityCallConstants& constants) {
   namespace lanes = ELLIPSOFIELD_INSTRUCTION_SET;
-  return lanes::taylorSeries<double>(lanes::TaylorSeriesLanes<double>(constants), h,
-                                     std::sin(phi));
+  return lanes::taylorSeries<double>(lanes::TaylorSeriesLanes<double>(constants), h, std::sin(phi));
 }
 
 }  // namespace ellipsofield

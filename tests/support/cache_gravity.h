@@ -26,9 +26,8 @@ inline double taylorSeriesGravity(double h, double phi, const Wgs84Constants& co
   return taylorSeriesGravity(h, phi, prepareTaylorSeriesConstants(constants, outputScale));
 }
 
-inline double closeApproximationGravity(double h, double phi, double lambda,
-                                        const DataCache& cache, double bigE2, double gm,
-                                        double outputScale) {
+inline double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
+                                        double bigE2, double gm, double outputScale) {
   return closeApproximationGravity(h, phi, lambda,
                                    prepareGravityCallConstants(cache, bigE2, gm, outputScale));
 }
@@ -45,14 +44,12 @@ inline double exactGravity(double h, double phi, double lambda, const DataCache&
 // the confocal ellipsoid through the point (m), U = u² + E² (m²) and
 // w = √((u² + E² sin²β) / (u² + E²)).
 // NaN (and D ≤ 0, points within the focal distance of the centre) give NaN.
-inline void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi,
-                                         double cosLambda, double sinLambda,
-                                         const GravityCallConstants& k, double& gammaU,
-                                         double& gammaBeta, double& cosBeta, double& sinBeta,
-                                         double& u, double& bigU, double& w) {
+inline void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi, double cosLambda,
+                                         double sinLambda, const GravityCallConstants& k,
+                                         double& gammaU, double& gammaBeta, double& cosBeta,
+                                         double& sinBeta, double& u, double& bigU, double& w) {
   namespace lanes = ELLIPSOFIELD_INSTRUCTION_SET;
-  const auto point =
-      lanes::pointGeometry<double>(k, h, sinPhi, cosPhi, sinLambda, cosLambda);
+  const auto point = lanes::pointGeometry<double>(k, h, sinPhi, cosPhi, sinLambda, cosLambda);
   const double alpha = std::atan(point.tanAlpha);
   const double beta = std::atan(point.tanBeta);
   sinBeta = std::sin(beta);
