@@ -27,21 +27,23 @@ int paddedCount(int n) {
 // The inputs are read where the caller keeps them: elements i.. of an n-element array, the
 // spare lanes reading the last element again.
 template <typename V>
-V loadElements(const double* p, int i, int n) {
-  if (i + kWidth<V> <= n) return loadUnaligned<V>(p + i);
+V loadElements(const double* column, int i, int n) {
+  if (i + kWidth<V> <= n) return loadUnaligned<V>(column + i);
   alignas(32) double spare[kWidth<V>];
-  for (int l = 0; l < kWidth<V>; ++l) spare[l] = p[i + l < n ? i + l : n - 1];
+  for (int lane = 0; lane < kWidth<V>; ++lane) {
+    spare[lane] = column[i + lane < n ? i + lane : n - 1];
+  }
   return load<V>(spare);
 }
 template <typename V>
-void storeElements(double* p, int i, int n, V a) {
+void storeElements(double* column, int i, int n, V results) {
   if (i + kWidth<V> <= n) {
-    storeUnaligned(a, p + i);
+    storeUnaligned(results, column + i);
     return;
   }
   alignas(32) double spare[kWidth<V>];
-  store(a, spare);
-  for (int l = 0; i + l < n; ++l) p[i + l] = spare[l];
+  store(results, spare);
+  for (int lane = 0; i + lane < n; ++lane) column[i + lane] = spare[lane];
 }
 
 // ---- Input buffering ----
@@ -55,18 +57,18 @@ int gatherVectorsInRange(const ElementPointers& elements, int from, int count,
                          const InRangeBounds& bounds, GroupInputs& inputs) {
   const V heightScale = splat<V>(elements.heightScale);
   const V angleScale = splat<V>(elements.angleScale);
-  int j = from;
-  for (; j + kWidth<V> <= count; j += kWidth<V>) {
-    const V h = gather<V>(elements.heights + j) * heightScale;
-    const V phi = gather<V>(elements.latitudes + j) * angleScale;
+  int i = from;
+  for (; i + kWidth<V> <= count; i += kWidth<V>) {
+    const V h = gather<V>(elements.heights + i) * heightScale;
+    const V phi = gather<V>(elements.latitudes + i) * angleScale;
     V lambda = splat<V>(0.0);
-    if constexpr (kReadsLongitude) lambda = gather<V>(elements.longitudes + j) * angleScale;
-    if (anyOutOfRange<V, kReadsLongitude>(h, phi, lambda, bounds)) return j;
-    storeUnaligned(h, inputs.h + j);
-    storeUnaligned(phi, inputs.phi + j);
-    if constexpr (kReadsLongitude) storeUnaligned(lambda, inputs.lambda + j);
+    if constexpr (kReadsLongitude) lambda = gather<V>(elements.longitudes + i) * angleScale;
+    if (anyOutOfRange<V, kReadsLongitude>(h, phi, lambda, bounds)) return i;
+    storeUnaligned(h, inputs.h + i);
+    storeUnaligned(phi, inputs.phi + i);
+    if constexpr (kReadsLongitude) storeUnaligned(lambda, inputs.lambda + i);
   }
-  return j;
+  return i;
 }
 
 // The widest lanes first; each narrower width takes up where the wider one stopped, so a vector
@@ -75,14 +77,14 @@ int gatherVectorsInRange(const ElementPointers& elements, int from, int count,
 template <bool kReadsLongitude>
 int gatherInRange(const ElementPointers& elements, int from, int count, const InRangeBounds& bounds,
                   GroupInputs& inputs) {
-  int j = from;
+  int i = from;
 #ifdef __AVX__
-  j = gatherVectorsInRange<Quad, kReadsLongitude>(elements, j, count, bounds, inputs);
+  i = gatherVectorsInRange<Quad, kReadsLongitude>(elements, i, count, bounds, inputs);
 #endif
 #ifndef ELLIPSOFIELD_ONE_LANE
-  j = gatherVectorsInRange<Pair, kReadsLongitude>(elements, j, count, bounds, inputs);
+  i = gatherVectorsInRange<Pair, kReadsLongitude>(elements, i, count, bounds, inputs);
 #endif
-  return gatherVectorsInRange<double, kReadsLongitude>(elements, j, count, bounds, inputs);
+  return gatherVectorsInRange<double, kReadsLongitude>(elements, i, count, bounds, inputs);
 }
 
 // ---- Ellipsoidal methods ----
@@ -159,42 +161,42 @@ static_assert(kGroupLength < 256, "a range's count must fit its byte");
 // The ranges two at a time, the counts in byte counters.
 static_assert(kMagnitudeRanges == ByteCounters::kCount, "one byte counter per range");
 void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSequence order) {
-  alignas(16) int range[kGroupLength];
+  alignas(16) int rangeOf[kGroupLength];
   const Pair perRadian = splat<Pair>(rangesPerRadian);
   const Pair lastRange = splat<Pair>(kMagnitudeRanges - 1);
   for (int i = 0; i < paddedCount<Pair>(n); i += 2) {
     const Pair magnitude = abs(loadElements<Pair>(angle, i, n));
-    storeTruncated(minimum(magnitude * perRadian, lastRange), range + i);
+    storeTruncated(minimum(magnitude * perRadian, lastRange), rangeOf + i);
   }
   ByteCounters count;
-  for (int i = 0; i < n; ++i) count.increment(range[i]);
+  for (int i = 0; i < n; ++i) count.increment(rangeOf[i]);
   // Each range's first place: the counts of the ranges below it.
   ByteCounters next = count.sumsBelow();
   // Each element is placed at its range's next place, read from a copy of `next` in memory.
   alignas(16) unsigned char nextPlace[kMagnitudeRanges];
   for (int i = 0; i < n; ++i) {
     next.store(nextPlace);
-    order[nextPlace[range[i]]] = static_cast<unsigned char>(i);
-    next.increment(range[i]);
+    order[nextPlace[rangeOf[i]]] = static_cast<unsigned char>(i);
+    next.increment(rangeOf[i]);
   }
 }
 #else
 void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSequence order) {
   constexpr double kLastRange = kMagnitudeRanges - 1;
-  int range[kGroupLength];
+  int rangeOf[kGroupLength];
   int next[kMagnitudeRanges] = {};
   for (int i = 0; i < n; ++i) {
     const double scaled = abs(angle[i]) * rangesPerRadian;
-    range[i] = static_cast<int>(scaled < kLastRange ? scaled : kLastRange);
-    ++next[range[i]];
+    rangeOf[i] = static_cast<int>(scaled < kLastRange ? scaled : kLastRange);
+    ++next[rangeOf[i]];
   }
   // Each range's first place: the counts of the ranges below it.
-  for (int place = 0, r = 0; r < kMagnitudeRanges; ++r) {
-    const int count = next[r];
-    next[r] = place;
+  for (int place = 0, range = 0; range < kMagnitudeRanges; ++range) {
+    const int count = next[range];
+    next[range] = place;
     place += count;
   }
-  for (int i = 0; i < n; ++i) order[next[range[i]]++] = static_cast<unsigned char>(i);
+  for (int i = 0; i < n; ++i) order[next[rangeOf[i]]++] = static_cast<unsigned char>(i);
 }
 #endif
 
@@ -383,16 +385,16 @@ int taylorSeriesVectors(const GravityCallConstants& constants, int n, const doub
                         const double* phi, double* gravity, const PerElementHook& hook) {
   const int whole = n & ~(kWidth<V> - 1);
   if (whole == 0) return 0;
-  const TaylorSeriesLanes<V> lanes(constants);
+  const TaylorSeriesLanes<V> series(constants);
   alignas(32) GroupColumn sinPhi;
   const auto takeSines = [&](int i) {
-    for (int l = 0; l < kWidth<V>; ++l) {
+    for (int lane = 0; lane < kWidth<V>; ++lane) {
       callPerElementHook(hook, 1);
-      sinPhi[i + l] = std::sin(phi[i + l]);
+      sinPhi[i + lane] = std::sin(phi[i + lane]);
     }
   };
   const auto finish = [&](int i) {
-    storeUnaligned(taylorSeries(lanes, loadUnaligned<V>(h + i), load<V>(sinPhi + i)), gravity + i);
+    storeUnaligned(taylorSeries(series, loadUnaligned<V>(h + i), load<V>(sinPhi + i)), gravity + i);
   };
   takeSines(0);
   for (int i = kWidth<V>; i < whole; i += kWidth<V>) {
