@@ -16,7 +16,7 @@ double julianDate(std::int32_t month, double day, double year);
 double rotationRateInUse(const GravitySettings& settings, const Wgs84Constants& constants);
 
 // q0 = (arctan(E / b) × (b × b × (1 / E²) × 3 + 1) − (1 / E) × b × 3) × 0.5, the function q of
-// the normal potential at u = b, from the constants' E and b and from
+// the normal potential (H+M Eq 2-57) at u = b, from the constants' E and b and from
 // E² = E × E: the same for every element of a call, so it is formed once per call
 // (GravityCallConstants).
 double normalPotentialQ0(const Wgs84Constants& constants, double bigE2);
