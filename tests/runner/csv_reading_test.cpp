@@ -123,7 +123,7 @@ TEST(CsvRecords, FieldsAreNamedByTheirColumnsOnceTheHeaderIsKnown) {
   CsvRecordReader reader{std::string_view(text), "t.csv"};
   CsvRecord record;
   ASSERT_TRUE(reader.next(record));
-  reader.setColumnNames({"h", "lat"});
+  reader.setColumnNames(record);
   try {
     reader.next(record);
     FAIL() << "no error";
