@@ -36,6 +36,15 @@ struct ReadRecord {
   }
 };
 
+// Failures show the records as line: [fields].
+void PrintTo(const ReadRecord& record, std::ostream* out) {
+  *out << record.line << ": [";
+  for (std::size_t k = 0; k < record.fields.size(); ++k) {
+    *out << (k > 0 ? ", " : "") << testing::PrintToString(record.fields[k]);
+  }
+  *out << "]";
+}
+
 std::vector<ReadRecord> readAll(CsvRecordReader& reader) {
   std::vector<ReadRecord> records;
   CsvRecord record;
@@ -101,6 +110,54 @@ TEST(CsvRecords, QuotesLineBreaksCrlfBomBlankAndCommentLines) {
       {{"4", "5", "last, unterminated line"}, 8}};
   EXPECT_EQ(readFromMemory(text), expected);
   EXPECT_EQ(readFromTrickle(text), expected);
+}
+
+// LF, CRLF and a lone CR each end one line, outside quotes and, kept as text, inside them.
+TEST(CsvRecords, LoneCarriageReturnsEndLines) {
+  // text | records
+  const std::vector<std::pair<std::string, std::vector<ReadRecord>>> cases = {
+      {"h,lat\r1,2\r\r3,4", {{{"h", "lat"}, 1}, {{"1", "2"}, 2}, {{"3", "4"}, 4}}},
+      {"h\r# note \"\r \r\n2\r", {{{"h"}, 1}, {{"2"}, 4}}},
+      {"a,\"x\ry\"\rb,\"p\r\nq\"\r\nc", {{{"a", "x\ry"}, 1}, {{"b", "p\r\nq"}, 3}, {{"c"}, 5}}},
+      {"a\n\r\nb\n\rc\r", {{{"a"}, 1}, {{"b"}, 3}, {{"c"}, 5}}}};
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(readFromMemory(text), expected);
+    EXPECT_EQ(readFromTrickle(text), expected);
+  }
+  EXPECT_EQ(errorOf("a\rb\r\"c\rd"), "t.csv:3: the quote opening field 1 is never closed");
+}
+
+// A record is refused past kMaxRecordBytes of text or kMaxRecordFields fields, at the line it
+// starts on, before the reader holds more; up to them it is read.
+TEST(CsvRecords, RecordsAreBoundedInSizeAndFields) {
+  const std::string mostFields(kMaxRecordFields - 1, ',');
+  const std::string mostBytes(kMaxRecordBytes, 'x');
+  const std::vector<std::pair<std::string, std::size_t>> readable = {
+      {"h\n" + mostFields + "\n", kMaxRecordFields}, {"h\n" + mostBytes + "\n", 1},
+      {"h\n\"" + mostBytes + "\"\n", 1}};
+  for (const auto& [text, fields] : readable) {
+    const std::vector<ReadRecord> records = readFromMemory(text);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].fields.size(), fields);
+  }
+  const std::string tooManyFields =
+      "t.csv:2: the record starting on this line has more than 65536 fields, the most one "
+      "record may have (is it a CSV table?)";
+  const std::string tooLong =
+      "t.csv:2: the record starting on this line is longer than 1048576 bytes, the most one "
+      "record may hold (is it a CSV table?)";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"h\n" + mostFields + ",", tooManyFields},
+      {"h\n" + std::string(10 * kMaxRecordFields, ','), tooManyFields},
+      {"h\n" + mostBytes + "x\n", tooLong},
+      {"h\n\"" + mostBytes + "\"\"\"\n", tooLong},
+      {"h\n\"" + std::string(kMaxRecordBytes, '\n') + "\n\"", tooLong},
+      {"h\n" + std::string(kMaxRecordBytes / 2, 'x') + "," + std::string(kMaxRecordBytes, ' '),
+       tooLong}};
+  for (const auto& [text, message] : refused) {
+    EXPECT_EQ(errorOf(text), message);
+  }
 }
 
 TEST(CsvRecords, BadBytesAndBrokenQuotesNameTheLineAndTheField) {
