@@ -149,9 +149,14 @@ void CsvRecordReader::skipComment() {
 // A byte order mark is how some editors begin a UTF-8 file; it is no part of the header.
 // One of UTF-16 would have every other byte NUL: it is named instead.
 void CsvRecordReader::skipByteOrderMark() {
-  if ((peek() == 0xFF || peek() == 0xFE) && end_ - pos_ >= 2 &&
-      static_cast<unsigned char>(pos_[1]) == (0xFF ^ 0xFE ^ static_cast<unsigned char>(*pos_))) {
-    fail(1, "the file starts with a UTF-16 byte order mark (save it as UTF-8)");
+  const int first = peek();
+  if (first == 0xFF || first == 0xFE) {  // the second byte may come in a later read
+    ++pos_;
+    if (peek() == (0xFF ^ 0xFE ^ first)) {
+      fail(1, "the file starts with a UTF-16 byte order mark (save it as UTF-8)");
+    }
+    text_ += static_cast<char>(first);  // text of the first field
+    return;
   }
   for (std::size_t k = 0; k < 3; ++k) {
     if (peek() != static_cast<unsigned char>(kByteOrderMark[k])) {
@@ -220,9 +225,15 @@ CsvRecordReader::Stop CsvRecordReader::readQuoted(std::size_t field) {
   while (isBlank(peek())) ++pos_;
   const int c = peek();
   if (c == ',' || c == '\n' || c == '\r' || c == kEnd) return readUnquoted(field);
-  const std::string_view rest(pos_, static_cast<std::size_t>(end_ - pos_));
+  // The rest of the line, however the reads cut it.
+  std::string rest;
+  for (int next = peek(); next != kEnd && next != '\n' && next != '\r' &&
+                          rest.size() < kMaxRecordBytes;
+       next = peek()) {
+    rest += *pos_++;
+  }
   fail(line_, "text after the closing quote of " + fieldLabel(field) + ": " +
-                  quotedForMessage(rest.substr(0, rest.find_first_of("\r\n"))));
+                  quotedForMessage(rest));
 }
 
 bool CsvRecordReader::next(CsvRecord& record) {

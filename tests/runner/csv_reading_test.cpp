@@ -85,9 +85,9 @@ std::vector<ReadRecord> readFromTrickle(const std::string& text) {
   return records;
 }
 
-std::string errorOf(const std::string& text) {
+std::string errorOf(const std::string& text, bool trickle = false) {
   try {
-    readFromMemory(text);
+    trickle ? readFromTrickle(text) : readFromMemory(text);
   } catch (const SetupError& error) {
     return error.what();
   }
@@ -168,11 +168,17 @@ TEST(CsvRecords, BadBytesAndBrokenQuotesNameTheLineAndTheField) {
       {"a,b\n1,\"2\n3\n4\n", "t.csv:2: the quote opening field 2 is never closed"},
       {"a,\"b\"c\n", "t.csv:1: text after the closing quote of field 2: 'c'"},
       {bytes("a,\"b\n\0\"\n"), "t.csv:2: a NUL byte in field 2"},
-      {"\xFF\xFE" "a\n", "t.csv:1: the file starts with a UTF-16 byte order mark (save it as UTF-8)"}};
+      {"\xFF\xFE" "a\n", "t.csv:1: the file starts with a UTF-16 byte order mark (save it as UTF-8)"},
+      {"\xFE\xFF" "a\n", "t.csv:1: the file starts with a UTF-16 byte order mark (save it as UTF-8)"},
+      {"a,\"b\" c,d,e\r\nf\n", "t.csv:1: text after the closing quote of field 2: 'c,d,e'"}};
+  // However the reads cut the text, the message is the same.
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(message);
     EXPECT_EQ(errorOf(text), message);
+    EXPECT_EQ(errorOf(text, true), message);
   }
+  EXPECT_EQ(readFromTrickle("\xFF" "a\n\xFE\n"),
+            (std::vector<ReadRecord>{{{"\xFF" "a"}, 1}, {{"\xFE"}, 2}}));
 }
 
 TEST(CsvRecords, FieldsAreNamedByTheirColumnsOnceTheHeaderIsKnown) {
