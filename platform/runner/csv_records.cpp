@@ -70,6 +70,7 @@ void CsvRecordReader::fail(std::size_t line, const std::string& problem) const {
 
 bool CsvRecordReader::refill() {
   if (fd_ < 0) return false;
+  if (beforeRead_) beforeRead_();
   for (;;) {
     const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
     if (count > 0) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -99,6 +100,10 @@ class CsvRecordReader {
   void setColumnNames(const CsvRecord& header);
   std::string fieldLabel(std::size_t field) const;
 
+  // Called before each read of the descriptor, which may wait for a writer: a live feed's
+  // results written so far go out before it.
+  void setBeforeRead(std::function<void()> beforeRead) { beforeRead_ = std::move(beforeRead); }
+
   // The comment line last skipped before the first record, if any (line 0: none).
   const CsvComment& commentBeforeFirstRecord() const { return comment_; }
 
@@ -126,6 +131,7 @@ class CsvRecordReader {
   bool finishRecord(CsvRecord& record, Stop stop);
 
   int fd_ = -1;
+  std::function<void()> beforeRead_;
   std::string sourceName_;
   std::vector<char> buffer_;
   const char* pos_ = nullptr;

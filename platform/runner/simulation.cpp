@@ -65,6 +65,13 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
   writer.header();
   ProgressLine progress(input.bytes);
   WarningReport warningReport;
+  // A live feed shows each step's rows before the runner waits for the next input; a file is
+  // written in large pieces.
+  if (input.live) records.setBeforeRead([&writer] { writer.flush(); });
+  struct ReadHookRemoval {
+    CsvRecordReader& records;
+    ~ReadHookRemoval() { records.setBeforeRead({}); }
+  } readHookRemoval{records};
 
   StepRows rows;
   std::size_t stepsStarted = 0;
@@ -106,8 +113,6 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
       passStart = passEnd;
     }
     ++stepsCompleted;
-    // A live feed shows each step's rows as they come; a file is written in large pieces.
-    if (input.live) writer.flush();
     progress.update(rowsRead, records.bytesRead());
   };
 

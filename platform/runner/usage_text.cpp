@@ -25,8 +25,8 @@ they were, then gravity (m/s2, or ft/s2 with --units english). lon is there
 when the method reads an input lon column (the Taylor series reads none: an
 input lon column passes through as text).
 Steps and elements are numbered from 0. Numbers are written as the shortest
-text that reads back to the same double. From a pipe or a terminal, each step's
-rows are written as the step ends.
+text that reads back to the same double. From a pipe or a terminal, the rows of
+the steps so far are written before the runner waits for more input.
 
 Options:
   --width N          rows per step (default 1); the last step may be shorter
