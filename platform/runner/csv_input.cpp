@@ -89,7 +89,9 @@ void StepRows::clear() {
 }
 
 TrajectoryReader::TrajectoryReader(CsvRecordReader& records, bool readsLongitude)
-    : records_(records), columnsLookedFor_(readsLongitude ? 3 : 2), readsLongitude_(readsLongitude) {
+    : records_(records),
+      columnsLookedFor_(readsLongitude ? 3 : 2),
+      readsLongitude_(readsLongitude) {
   if (!records_.next(record_)) {
     throw SetupError(records_.sourceName() + ": no header line (it names the columns h, lat" +
                      (readsLongitude ? ", lon)" : ")"));
@@ -142,8 +144,8 @@ void TrajectoryReader::failMissingColumn(const CsvRecord& header, int column) co
   for (const std::string& hint : headerHints(header, kColumnNames[column])) {
     message += "\n" + at + hint;
   }
-  if (const auto hint = commentHeaderHint(records_.commentBeforeFirstRecord(),
-                                          kColumnNames[column])) {
+  if (const auto hint =
+          commentHeaderHint(records_.commentBeforeFirstRecord(), kColumnNames[column])) {
     message += "\n" + at + *hint;
   }
   throw SetupError(message);

@@ -228,13 +228,13 @@ CsvRecordReader::Stop CsvRecordReader::readQuoted(std::size_t field) {
   if (c == ',' || c == '\n' || c == '\r' || c == kEnd) return readUnquoted(field);
   // The rest of the line, however the reads cut it.
   std::string rest;
-  for (int next = peek(); next != kEnd && next != '\n' && next != '\r' &&
-                          rest.size() < kMaxRecordBytes;
+  for (int next = peek();
+       next != kEnd && next != '\n' && next != '\r' && rest.size() < kMaxRecordBytes;
        next = peek()) {
     rest += *pos_++;
   }
-  fail(line_, "text after the closing quote of " + fieldLabel(field) + ": " +
-                  quotedForMessage(rest));
+  fail(line_,
+       "text after the closing quote of " + fieldLabel(field) + ": " + quotedForMessage(rest));
 }
 
 bool CsvRecordReader::next(CsvRecord& record) {

@@ -18,8 +18,8 @@ namespace {
 // Where in the run something came, as the lines after `Error: TEXT` and a first `Warning:
 // TEXT` say it: before the first step, at a step (its elements and input lines), or after the
 // last one.
-std::string runPlace(std::size_t stepsStarted, std::size_t stepsCompleted,
-                     const StepRows& rows, const std::string& sourceName) {
+std::string runPlace(std::size_t stepsStarted, std::size_t stepsCompleted, const StepRows& rows,
+                     const std::string& sourceName) {
   if (stepsStarted == 0) return "before the first step (sizes call, sample times or start)";
   if (stepsCompleted == stepsStarted) {
     return "at the end of the run, after step " + std::to_string(stepsCompleted - 1);
@@ -27,12 +27,11 @@ std::string runPlace(std::size_t stepsStarted, std::size_t stepsCompleted,
   const std::string step = "at step " + std::to_string(stepsStarted - 1);
   const std::size_t count = rows.size();
   if (count == 1) {
-    return step + ", element 0, input line " + std::to_string(rows.lines[0]) + " of " +
-           sourceName;
+    return step + ", element 0, input line " + std::to_string(rows.lines[0]) + " of " + sourceName;
   }
   return step + " (elements 0 to " + std::to_string(count - 1) + ", input lines " +
-         std::to_string(rows.lines.front()) + " to " + std::to_string(rows.lines.back()) +
-         " of " + sourceName + ")";
+         std::to_string(rows.lines.front()) + " to " + std::to_string(rows.lines.back()) + " of " +
+         sourceName + ")";
 }
 
 // The host's warnings, each text followed the first time it comes by where it came.
@@ -41,7 +40,9 @@ class WarningReport {
   void print(const std::vector<std::string>& warnings, const std::string& place) {
     for (const std::string& text : warnings) {
       printWarnings({text});
-      if (seen_.insert(text).second) std::fprintf(stderr, "ellipsofield-sim: first %s\n", place.c_str());
+      if (seen_.insert(text).second) {
+        std::fprintf(stderr, "ellipsofield-sim: first %s\n", place.c_str());
+      }
     }
   }
 
