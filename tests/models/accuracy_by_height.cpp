@@ -36,7 +36,6 @@ const Column kColumns[] = {
     {"exact, no centrifugal", PeerMethod::Exact, PeerTerms::WithoutCentrifugal},
 };
 
-const double kLatitudesDeg[] = {0.0, 15.0, 30.0, 45.0, 60.0, 75.0, 89.0, 90.0, -45.0, -90.0};
 const double kLongitudesDeg[] = {0.0, 45.0, 135.0};
 
 Quad quadGravity(const Column& c, double latitudeDeg, double longitudeDeg, double heightM) {
@@ -94,15 +93,16 @@ void printHeader(const char* first) {
   std::printf("\n");
 }
 
-// The largest deviation over kLatitudesDeg and kLongitudesDeg at each decade of height, and
-// the latitude where it lies.
+// The largest deviation over latitudes −90° to 90° in 0.1° steps and kLongitudesDeg at each
+// decade of height, and the latitude where it lies.
 void printByHeight(Reference reference) {
   printHeader("height (m)");
   for (const double h : decadeHeights()) {
     std::printf("| %.0e |", h);
     for (const Column& c : kColumns) {
       double worst = -1.0, where = 0.0;
-      for (const double latitude : kLatitudesDeg) {
+      for (int tenths = -900; tenths <= 900; ++tenths) {
+        const double latitude = tenths * 0.1;
         for (const double longitude : kLongitudesDeg) {
           const double d = deviation(c, reference, latitude, longitude, h);
           if (d > worst) {
@@ -252,10 +252,10 @@ void printNonFiniteRuns() {
 
 int main() {
   std::printf(
-      "Relative deviation |g - g_ref| / g_ref, the largest over latitudes 0, 15, 30, 45, "
-      "60, 75, 89, 90, -45, -90 deg and longitudes 0, 45, 135 deg (latitude where it "
-      "lies). GeographicLib: NormalGravity::WGS84(), |gamma| of Gravity(lat, h) with the "
-      "centrifugal terms, |Gamma| of V0(X, Y, Z) without. Default settings otherwise.\n\n"
+      "Relative deviation |g - g_ref| / g_ref, the largest over latitudes -90..90 deg in "
+      "0.1 deg steps and longitudes 0, 45, 135 deg (latitude where it lies). GeographicLib: "
+      "NormalGravity::WGS84(), |gamma| of Gravity(lat, h) with the centrifugal terms, |Gamma| "
+      "of V0(X, Y, Z) without. Default settings otherwise.\n\n"
       "Against GeographicLib:\n\n");
   printByHeight(Reference::Peer);
   std::printf("\nAgainst the same formulas in quadruple precision (rounding alone):\n\n");
