@@ -134,6 +134,10 @@ class TestErrors:
         (dict(precessing_date=(2005, 4, 31)), "The 'Date' input must be"),
         (dict(precessing_date=(2005, 1, 0.5)), "The 'Date' input must be"),
         (dict(precessing_date=(2005, 1, float("nan"))), "The 'Date' input must be"),
+        (dict(precessing_date=(2005, 1, float("inf"))), "The 'Date' input must be"),
+        (dict(precessing_date=(float("inf"), 1, 1)), "The 'Year' input must be 2000 or greater"),
+        (dict(precessing_date=(float("-inf"), 1, 1)), "The 'Year' input must be"),
+        (dict(precessing_date=(float("nan"), 1, 1)), "The 'Year' input must be"),
     ])
     def test_bad_settings_raise_value_error_with_the_blocks_message(self, keywords, message):
         with pytest.raises(ValueError) as error:
