@@ -1,27 +1,18 @@
 // The close approximation and exact methods, built on the ellipsoidal components.
 #pragma once
 
-#include "models/data_cache.h"
 #include "models/gravity_call_constants.h"
 
 namespace ellipsofield {
 
 // Magnitude of (γu, γβ) times the call's output scale.
 // @param h height above the ellipsoid (m); @param phi geodetic latitude (radians);
-// @param lambda longitude (radians); @param k the call's constants
+// @param lambda longitude (radians); @param constants the call's constants
 double closeApproximationGravity(double h, double phi, double lambda,
-                                 const GravityCallConstants& k);
+                                 const GravityCallConstants& constants);
 
 // Magnitude of the vector turned into (down, north) of the geodetic vertical, times the call's
 // output scale. Same arguments as closeApproximationGravity.
-double exactGravity(double h, double phi, double lambda, const GravityCallConstants& k);
-
-// The same for one element on its own, with the call's constants formed from the cache:
-// @param bigE2 E² = E × E (m²); @param gm (m³/s²)
-// @param outputScale 1 for m/s², feet per metre for ft/s²
-double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double bigE2, double gm, double outputScale);
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double bigE2,
-                    double gm, double outputScale);
+double exactGravity(double h, double phi, double lambda, const GravityCallConstants& constants);
 
 }  // namespace ellipsofield

@@ -1,84 +1,185 @@
-// Doubles side by side in one vector register: one on its own (Single), two (Pair, SSE2, which
-// every x86-64 processor has) or, in code compiled for AVX, four (Quad). Each operation is one
-// IEEE double operation per lane, rounded exactly as its scalar form, so a formula written once
-// over a lane type gives every element the bits of the same formula written with doubles. There
-// is no fused multiply-add among them. Besides the arithmetic, the lanes offer what the input
-// buffering needs: a load through an array of element pointers, the absolute value, comparisons
-// that give a mask and a test whether any lane of a mask is set. For the grouping of library
-// calls by magnitude they offer a minimum, a conversion to whole numbers and sixteen byte-wide
-// counters in one register.
+// Doubles side by side in one vector register: one on its own (a plain double), two (Pair, SSE2,
+// which every x86-64 processor has) or, in code compiled for AVX, four (Quad). Each operation is
+// one IEEE double operation per lane, rounded exactly as its scalar form, so a formula written
+// once over a lane type gives every element the bits of the same formula written with doubles.
+// There is no fused multiply-add among them. A double on either side of an arithmetic operator
+// stands for that double in every lane.
+//
+// Every lane type has the arithmetic, the root, the absolute value, comparisons that give a mask
+// (combined with |, tested by anyOf), and the loads and stores of the input buffering: splat,
+// load, loadUnaligned, gather through an array of element pointers, store and storeUnaligned,
+// each named as a function of the lane type (load<V>(address)). Pair alone offers, for the
+// grouping of library calls by magnitude, a minimum and a conversion to whole numbers;
+// ByteCounters holds sixteen byte-wide counters in one register.
+//
+// Built with ELLIPSOFIELD_ONE_LANE there is only the plain double, and nothing here uses an
+// instruction beyond the C++ language.
 #pragma once
 
+#include <type_traits>
+
+#ifndef ELLIPSOFIELD_ONE_LANE
 #include <immintrin.h>
+#endif
 
 #include "models/instruction_set.h"
 
 namespace ellipsofield::ELLIPSOFIELD_INSTRUCTION_SET {
 
-// One double on its own, for a lone element and the per-element functions.
-struct Single {
-  static constexpr int kWidth = 1;
-  using Mask = bool;
-  double v;
+// ---- The lane type's interface, as functions of it ----
 
-  static Single splat(double x) { return {x}; }
-  static Single load(const double* p) { return {*p}; }
-  static Single loadUnaligned(const double* p) { return {*p}; }
-  // The doubles that elements[0..kWidth−1] point at.
-  static Single gather(const double* const* elements) { return {*elements[0]}; }
-  void store(double* p) const { *p = v; }
-  void storeUnaligned(double* p) const { *p = v; }
+template <typename V>
+struct LaneTraits;
+
+// The number of lanes of V.
+template <typename V>
+inline constexpr int kWidth = LaneTraits<V>::kWidth;
+
+template <typename V>
+[[gnu::always_inline]] inline V splat(double value) {
+  return LaneTraits<V>::splat(value);
+}
+// `address` aligned to the vector's size.
+template <typename V>
+[[gnu::always_inline]] inline V load(const double* address) {
+  return LaneTraits<V>::load(address);
+}
+template <typename V>
+[[gnu::always_inline]] inline V loadUnaligned(const double* address) {
+  return LaneTraits<V>::loadUnaligned(address);
+}
+// The doubles that elements[0..kWidth−1] point at.
+template <typename V>
+[[gnu::always_inline]] inline V gather(const double* const* elements) {
+  return LaneTraits<V>::gather(elements);
+}
+template <typename V>
+[[gnu::always_inline]] inline void store(V value, double* address) {
+  LaneTraits<V>::store(value, address);
+}
+template <typename V>
+[[gnu::always_inline]] inline void storeUnaligned(V value, double* address) {
+  LaneTraits<V>::storeUnaligned(value, address);
+}
+
+// ---- One double ----
+
+template <>
+struct LaneTraits<double> {
+  static constexpr int kWidth = 1;
+  static double splat(double value) { return value; }
+  static double load(const double* address) { return *address; }
+  static double loadUnaligned(const double* address) { return *address; }
+  static double gather(const double* const* elements) { return *elements[0]; }
+  static void store(double value, double* address) { *address = value; }
+  static void storeUnaligned(double value, double* address) { *address = value; }
 };
 
-inline Single operator+(Single a, Single b) { return {a.v + b.v}; }
-inline Single operator-(Single a, Single b) { return {a.v - b.v}; }
-inline Single operator*(Single a, Single b) { return {a.v * b.v}; }
-inline Single operator/(Single a, Single b) { return {a.v / b.v}; }
-inline Single operator-(Single a) { return {-a.v}; }
-// The root instruction itself, as the wider lanes use it: no library call for a negative.
-inline Single sqrt(Single a) {
-  return {_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(a.v)))};
+// The root and the absolute value of one double, found by unqualified calls in this namespace as
+// the wider lanes' are. The root is the instruction itself, as the wider lanes use it: no library
+// call for a negative.
+inline double sqrt(double value) {
+#ifdef ELLIPSOFIELD_ONE_LANE
+  return __builtin_sqrt(value);
+#else
+  return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(value)));
+#endif
 }
-inline Single abs(Single a) { return {__builtin_fabs(a.v)}; }
-// Comparisons are ordered: a NaN compares false, as in scalar code.
-inline bool lessThan(Single a, Single b) { return a.v < b.v; }
-inline bool greaterThan(Single a, Single b) { return a.v > b.v; }
-// Combined without short-circuit, so that a test of several comparisons takes one branch.
-inline bool either(bool a, bool b) { return a | b; }
+inline double abs(double value) { return __builtin_fabs(value); }
+// A mask of one double is a bool; | combines two without short-circuit, so that a test of
+// several comparisons takes one branch.
 inline bool anyOf(bool mask) { return mask; }
 
-struct Pair {
-  static constexpr int kWidth = 2;
-  using Mask = __m128d;
-  __m128d v;
+#ifndef ELLIPSOFIELD_ONE_LANE
 
-  static Pair splat(double x) { return {_mm_set1_pd(x)}; }
-  static Pair load(const double* p) { return {_mm_load_pd(p)}; }  // p aligned to 16 bytes
-  static Pair loadUnaligned(const double* p) { return {_mm_loadu_pd(p)}; }
+// ---- Wider lanes: the operators with a double on either side ----
+
+template <typename V>
+inline constexpr bool kIsWideLanes = false;
+
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator+(V lhs, double rhs) {
+  return lhs + splat<V>(rhs);
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator+(double lhs, V rhs) {
+  return splat<V>(lhs) + rhs;
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator-(V lhs, double rhs) {
+  return lhs - splat<V>(rhs);
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator-(double lhs, V rhs) {
+  return splat<V>(lhs) - rhs;
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator*(V lhs, double rhs) {
+  return lhs * splat<V>(rhs);
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator*(double lhs, V rhs) {
+  return splat<V>(lhs) * rhs;
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator/(V lhs, double rhs) {
+  return lhs / splat<V>(rhs);
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline V operator/(double lhs, V rhs) {
+  return splat<V>(lhs) / rhs;
+}
+// Comparisons are ordered: a lane with a NaN compares false, as in scalar code.
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline auto operator<(V lhs, double rhs) {
+  return lhs < splat<V>(rhs);
+}
+template <typename V, typename = std::enable_if_t<kIsWideLanes<V>>>
+[[gnu::always_inline]] inline auto operator>(V lhs, double rhs) {
+  return lhs > splat<V>(rhs);
+}
+
+// ---- Two doubles (SSE2) ----
+
+struct Pair {
+  __m128d xmm;
+};
+struct PairMask {
+  __m128d xmm;
+};
+template <>
+inline constexpr bool kIsWideLanes<Pair> = true;
+
+template <>
+struct LaneTraits<Pair> {
+  static constexpr int kWidth = 2;
+  static Pair splat(double value) { return {_mm_set1_pd(value)}; }
+  static Pair load(const double* address) { return {_mm_load_pd(address)}; }
+  static Pair loadUnaligned(const double* address) { return {_mm_loadu_pd(address)}; }
   static Pair gather(const double* const* elements) {
     return {_mm_set_pd(*elements[1], *elements[0])};
   }
-  void store(double* p) const { _mm_store_pd(p, v); }
-  void storeUnaligned(double* p) const { _mm_storeu_pd(p, v); }
+  static void store(Pair value, double* address) { _mm_store_pd(address, value.xmm); }
+  static void storeUnaligned(Pair value, double* address) { _mm_storeu_pd(address, value.xmm); }
 };
 
-inline Pair operator+(Pair a, Pair b) { return {_mm_add_pd(a.v, b.v)}; }
-inline Pair operator-(Pair a, Pair b) { return {_mm_sub_pd(a.v, b.v)}; }
-inline Pair operator*(Pair a, Pair b) { return {_mm_mul_pd(a.v, b.v)}; }
-inline Pair operator/(Pair a, Pair b) { return {_mm_div_pd(a.v, b.v)}; }
+inline Pair operator+(Pair lhs, Pair rhs) { return {_mm_add_pd(lhs.xmm, rhs.xmm)}; }
+inline Pair operator-(Pair lhs, Pair rhs) { return {_mm_sub_pd(lhs.xmm, rhs.xmm)}; }
+inline Pair operator*(Pair lhs, Pair rhs) { return {_mm_mul_pd(lhs.xmm, rhs.xmm)}; }
+inline Pair operator/(Pair lhs, Pair rhs) { return {_mm_div_pd(lhs.xmm, rhs.xmm)}; }
 // Flips the sign bit only, as scalar negation does (NaN included).
-inline Pair operator-(Pair a) { return {_mm_xor_pd(a.v, _mm_set1_pd(-0.0))}; }
-inline Pair sqrt(Pair a) { return {_mm_sqrt_pd(a.v)}; }
-inline Pair abs(Pair a) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)}; }
-inline __m128d lessThan(Pair a, Pair b) { return _mm_cmplt_pd(a.v, b.v); }
-inline __m128d greaterThan(Pair a, Pair b) { return _mm_cmpgt_pd(a.v, b.v); }
-inline __m128d either(__m128d a, __m128d b) { return _mm_or_pd(a, b); }
-inline bool anyOf(__m128d mask) { return _mm_movemask_pd(mask) != 0; }
-// The lesser of a and b in each lane; b where a lane of a is NaN.
-inline Pair minimum(Pair a, Pair b) { return {_mm_min_pd(a.v, b.v)}; }
-// Each lane truncated towards zero to an int, into p[0] and p[1].
-inline void storeTruncated(Pair a, int* p) {
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_cvttpd_epi32(a.v));
+inline Pair operator-(Pair value) { return {_mm_xor_pd(value.xmm, _mm_set1_pd(-0.0))}; }
+inline Pair sqrt(Pair value) { return {_mm_sqrt_pd(value.xmm)}; }
+inline Pair abs(Pair value) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), value.xmm)}; }
+inline PairMask operator<(Pair lhs, Pair rhs) { return {_mm_cmplt_pd(lhs.xmm, rhs.xmm)}; }
+inline PairMask operator>(Pair lhs, Pair rhs) { return {_mm_cmpgt_pd(lhs.xmm, rhs.xmm)}; }
+inline PairMask operator|(PairMask lhs, PairMask rhs) { return {_mm_or_pd(lhs.xmm, rhs.xmm)}; }
+inline bool anyOf(PairMask mask) { return _mm_movemask_pd(mask.xmm) != 0; }
+// The lesser of lhs and rhs in each lane; rhs where a lane of lhs is NaN.
+inline Pair minimum(Pair lhs, Pair rhs) { return {_mm_min_pd(lhs.xmm, rhs.xmm)}; }
+// Each lane truncated towards zero to an int, into address[0] and address[1].
+inline void storeTruncated(Pair value, int* address) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(address), _mm_cvttpd_epi32(value.xmm));
 }
 
 // Sixteen counters of one byte each, side by side in one SSE2 register, so that a loop that
@@ -86,61 +187,80 @@ inline void storeTruncated(Pair a, int* p) {
 // a store and a load. A counter wraps past 255.
 struct ByteCounters {
   static constexpr int kCount = 16;
-  __m128i v = _mm_setzero_si128();
+  __m128i xmm = _mm_setzero_si128();
 
   // Adds one to counter `slot` (0..15): subtracts the 16 bytes read at kMarker + 15 − slot, all
   // zero but one 0xff, at byte `slot`.
   void increment(int slot) {
-    v = _mm_sub_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMarker + 15 - slot)));
+    xmm = _mm_sub_epi8(xmm, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMarker + 15 - slot)));
   }
   // Each counter's sum of the counters below it; counter 0 gets 0.
   ByteCounters sumsBelow() const {
-    __m128i s = _mm_slli_si128(v, 1);
-    s = _mm_add_epi8(s, _mm_slli_si128(s, 1));
-    s = _mm_add_epi8(s, _mm_slli_si128(s, 2));
-    s = _mm_add_epi8(s, _mm_slli_si128(s, 4));
-    s = _mm_add_epi8(s, _mm_slli_si128(s, 8));
-    return {s};
+    __m128i sums = _mm_slli_si128(xmm, 1);
+    sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 1));
+    sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 2));
+    sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 4));
+    sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 8));
+    return {sums};
   }
-  void store(unsigned char* p) const { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+  void store(unsigned char* address) const {
+    _mm_store_si128(reinterpret_cast<__m128i*>(address), xmm);
+  }
 
-  alignas(16) static constexpr unsigned char kMarker[31] = {
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff,
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  alignas(16) static constexpr unsigned char kMarker[31] = {0, 0, 0, 0, 0,    0, 0, 0, 0, 0, 0,
+                                                            0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0, 0,
+                                                            0, 0, 0, 0, 0,    0, 0, 0, 0};
 };
 
 #ifdef __AVX__
-struct Quad {
-  static constexpr int kWidth = 4;
-  using Mask = __m256d;
-  __m256d v;
+// ---- Four doubles (AVX) ----
 
-  static Quad splat(double x) { return {_mm256_set1_pd(x)}; }
-  static Quad load(const double* p) { return {_mm256_load_pd(p)}; }  // p aligned to 32 bytes
-  static Quad loadUnaligned(const double* p) { return {_mm256_loadu_pd(p)}; }
+struct Quad {
+  __m256d ymm;
+};
+struct QuadMask {
+  __m256d ymm;
+};
+template <>
+inline constexpr bool kIsWideLanes<Quad> = true;
+
+template <>
+struct LaneTraits<Quad> {
+  static constexpr int kWidth = 4;
+  static Quad splat(double value) { return {_mm256_set1_pd(value)}; }
+  static Quad load(const double* address) { return {_mm256_load_pd(address)}; }
+  static Quad loadUnaligned(const double* address) { return {_mm256_loadu_pd(address)}; }
   static Quad gather(const double* const* elements) {
     return {_mm256_set_pd(*elements[3], *elements[2], *elements[1], *elements[0])};
   }
-  void store(double* p) const { _mm256_store_pd(p, v); }
-  void storeUnaligned(double* p) const { _mm256_storeu_pd(p, v); }
+  static void store(Quad value, double* address) { _mm256_store_pd(address, value.ymm); }
+  static void storeUnaligned(Quad value, double* address) { _mm256_storeu_pd(address, value.ymm); }
 };
 
-inline Quad operator+(Quad a, Quad b) { return {_mm256_add_pd(a.v, b.v)}; }
-inline Quad operator-(Quad a, Quad b) { return {_mm256_sub_pd(a.v, b.v)}; }
-inline Quad operator*(Quad a, Quad b) { return {_mm256_mul_pd(a.v, b.v)}; }
-inline Quad operator/(Quad a, Quad b) { return {_mm256_div_pd(a.v, b.v)}; }
-inline Quad operator-(Quad a) { return {_mm256_xor_pd(a.v, _mm256_set1_pd(-0.0))}; }
-inline Quad sqrt(Quad a) { return {_mm256_sqrt_pd(a.v)}; }
-inline Quad abs(Quad a) { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)}; }
-inline __m256d lessThan(Quad a, Quad b) { return _mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ); }
-inline __m256d greaterThan(Quad a, Quad b) { return _mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ); }
-inline __m256d either(__m256d a, __m256d b) { return _mm256_or_pd(a, b); }
-inline bool anyOf(__m256d mask) { return _mm256_movemask_pd(mask) != 0; }
+inline Quad operator+(Quad lhs, Quad rhs) { return {_mm256_add_pd(lhs.ymm, rhs.ymm)}; }
+inline Quad operator-(Quad lhs, Quad rhs) { return {_mm256_sub_pd(lhs.ymm, rhs.ymm)}; }
+inline Quad operator*(Quad lhs, Quad rhs) { return {_mm256_mul_pd(lhs.ymm, rhs.ymm)}; }
+inline Quad operator/(Quad lhs, Quad rhs) { return {_mm256_div_pd(lhs.ymm, rhs.ymm)}; }
+inline Quad operator-(Quad value) { return {_mm256_xor_pd(value.ymm, _mm256_set1_pd(-0.0))}; }
+inline Quad sqrt(Quad value) { return {_mm256_sqrt_pd(value.ymm)}; }
+inline Quad abs(Quad value) { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), value.ymm)}; }
+inline QuadMask operator<(Quad lhs, Quad rhs) {
+  return {_mm256_cmp_pd(lhs.ymm, rhs.ymm, _CMP_LT_OQ)};
+}
+inline QuadMask operator>(Quad lhs, Quad rhs) {
+  return {_mm256_cmp_pd(lhs.ymm, rhs.ymm, _CMP_GT_OQ)};
+}
+inline QuadMask operator|(QuadMask lhs, QuadMask rhs) { return {_mm256_or_pd(lhs.ymm, rhs.ymm)}; }
+inline bool anyOf(QuadMask mask) { return _mm256_movemask_pd(mask.ymm) != 0; }
 
 // The widest lanes of this instruction set.
 using Widest = Quad;
 #else
 using Widest = Pair;
 #endif
+
+#else   // ELLIPSOFIELD_ONE_LANE
+using Widest = double;
+#endif  // ELLIPSOFIELD_ONE_LANE
 
 }  // namespace ellipsofield::ELLIPSOFIELD_INSTRUCTION_SET
