@@ -120,8 +120,10 @@ def _index_text(flat, shape, origin):
 
 
 def _raise_first_error(events, shape, origin):
+    # The first element reported; of its events, the last the block's checks make, whose
+    # error status is the one the block ends its step with.
     kind, _, first, _, text = min((e for e in events if e[4] is not None),
-                                  key=lambda e: (e[2], e[0]))
+                                  key=lambda e: (e[2], -e[0]))
     if not shape:
         raise ValueError(text)
     raise ValueError("%s (at index %s)" % (text, _index_text(first, shape, origin)))
@@ -519,6 +521,6 @@ def normal_gravity(height, latitude, longitude=None, *, method="exact", units="m
     9.714278695714052
     """
     evaluator = _evaluator(method, units, atmosphere, precessing_date, centrifugal, action)
-    if out is None and workers == 1:
+    if out is None and type(workers) is int and workers == 1:
         return evaluator(height, latitude, longitude)
     return evaluator(height, latitude, longitude, out=out, workers=workers)
