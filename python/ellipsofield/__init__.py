@@ -219,8 +219,17 @@ def _dask_call(evaluator, inputs, workers):
     da = _sys.modules["dask.array"]
     arrays = [x if isinstance(x, da.Array) else da.asarray(_as_doubles(x, name))
               for x, name in zip(inputs, _INPUT_NAMES)]
-    return da.map_blocks(_dask_block, *arrays, dtype=_np.float64,
-                         meta=_np.empty((0,) * max(a.ndim for a in arrays)),
+    # Broadcast as NumPy does, the dimensions aligned from the last, and the chunks made to
+    # match, so that each output chunk meets one chunk of each input.
+    ndim = max(a.ndim for a in arrays)
+    arrays = [a[(None,) * (ndim - a.ndim)] for a in arrays]
+    index = tuple(range(ndim))
+    _, arrays = da.core.unify_chunks(*[part for a in arrays for part in (a, index)])
+    shape = _np.broadcast_shapes(*(a.shape for a in arrays))
+    chunks = tuple(next((a.chunks[d] for a in arrays if a.shape[d] == shape[d]), (shape[d],))
+                   for d in range(ndim))
+    arrays = [da.broadcast_to(a, shape, chunks=chunks) for a in arrays]
+    return da.map_blocks(_dask_block, *arrays, dtype=_np.float64, meta=_np.empty((0,) * ndim),
                          evaluator=evaluator, workers=workers, name="normal_gravity")
 
 
