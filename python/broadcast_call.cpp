@@ -9,8 +9,10 @@
 namespace ellipsofield::python {
 namespace {
 
-// Elements per library call of a piece: the buffers of a thread stay in its cache.
-constexpr std::size_t kChunk = 2048;
+// Elements per library call of a piece: wide enough for the library's calls of the widest
+// width it orders its work for (the Taylor series' 16384), small enough that a thread's buffers
+// (128 KB each) stay far below any result worth threads.
+constexpr std::size_t kChunk = 16384;
 // A thread gets at least this many elements, so that starting it costs less than it saves.
 constexpr std::int64_t kFewestPerThread = 512;
 
@@ -18,8 +20,8 @@ constexpr std::int64_t kFewestPerThread = 512;
 // count) that lies along the last dimension.
 template <typename Visit>
 void forEachRun(const std::vector<std::ptrdiff_t>& shape,
-                const std::vector<std::ptrdiff_t>& strides, std::int64_t begin,
-                std::size_t count, Visit visit) {
+                const std::vector<std::ptrdiff_t>& strides, std::int64_t begin, std::size_t count,
+                Visit visit) {
   const std::size_t last = shape.size() - 1;
   std::vector<std::ptrdiff_t> index(shape.size());
   std::ptrdiff_t offset = 0;
@@ -67,7 +69,8 @@ class ChunkView {
  public:
   ChunkView(const StridedDoubles& operand, const BroadcastCall& call)
       : operand_(operand), shape_(call.shape), layout_(layoutOf(operand, call.shape)) {
-    if (layout_ == Layout::Constant) buffer_.assign(kChunk, *reinterpret_cast<double*>(operand.data));
+    if (layout_ == Layout::Constant)
+      buffer_.assign(kChunk, *reinterpret_cast<double*>(operand.data));
     if (layout_ == Layout::Strided) buffer_.resize(kChunk);
   }
 
@@ -75,13 +78,14 @@ class ChunkView {
   const double* read(std::int64_t begin, std::size_t count) {
     if (layout_ == Layout::Constant) return buffer_.data();
     if (layout_ == Layout::Contiguous) return elements() + begin;
-    forEachRun(shape_, operand_.strides, begin, count,
-               [&](std::ptrdiff_t offset, std::ptrdiff_t stride, std::size_t run, std::size_t done) {
-                 const char* from = operand_.data + offset;
-                 for (std::size_t i = 0; i < run; ++i, from += stride) {
-                   buffer_[done + i] = *reinterpret_cast<const double*>(from);
-                 }
-               });
+    forEachRun(
+        shape_, operand_.strides, begin, count,
+        [&](std::ptrdiff_t offset, std::ptrdiff_t stride, std::size_t run, std::size_t done) {
+          const char* from = operand_.data + offset;
+          for (std::size_t i = 0; i < run; ++i, from += stride) {
+            buffer_[done + i] = *reinterpret_cast<const double*>(from);
+          }
+        });
     return buffer_.data();
   }
 
@@ -91,13 +95,14 @@ class ChunkView {
   }
   void commit(std::int64_t begin, std::size_t count) {
     if (layout_ == Layout::Contiguous) return;
-    forEachRun(shape_, operand_.strides, begin, count,
-               [&](std::ptrdiff_t offset, std::ptrdiff_t stride, std::size_t run, std::size_t done) {
-                 char* to = operand_.data + offset;
-                 for (std::size_t i = 0; i < run; ++i, to += stride) {
-                   *reinterpret_cast<double*>(to) = buffer_[done + i];
-                 }
-               });
+    forEachRun(
+        shape_, operand_.strides, begin, count,
+        [&](std::ptrdiff_t offset, std::ptrdiff_t stride, std::size_t run, std::size_t done) {
+          char* to = operand_.data + offset;
+          for (std::size_t i = 0; i < run; ++i, to += stride) {
+            *reinterpret_cast<double*>(to) = buffer_[done + i];
+          }
+        });
   }
 
  private:
@@ -137,8 +142,8 @@ std::array<EventTally, kEventKinds> runBroadcastCall(const NormalGravity& gravit
                                                      const BroadcastCall& call, Pass pass,
                                                      int workers) {
   const std::int64_t n = call.size;
-  const std::int64_t threads = std::max<std::int64_t>(
-      1, std::min<std::int64_t>(workers, n / kFewestPerThread));
+  const std::int64_t threads =
+      std::max<std::int64_t>(1, std::min<std::int64_t>(workers, n / kFewestPerThread));
   std::vector<std::array<EventTally, kEventKinds>> tallies(static_cast<std::size_t>(threads));
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
   auto piece = [&](std::int64_t k) {

@@ -29,8 +29,9 @@ StridedDoubles operandOf(const py::array& array, const std::vector<std::ptrdiff_
     throw py::value_error(std::string("ellipsofield: ") + name +
                           " is not an aligned float64 array of the output's shape");
   }
-  return StridedDoubles{static_cast<char*>(const_cast<void*>(array.data())),
-                        std::vector<std::ptrdiff_t>(array.strides(), array.strides() + array.ndim())};
+  return StridedDoubles{
+      static_cast<char*>(const_cast<void*>(array.data())),
+      std::vector<std::ptrdiff_t>(array.strides(), array.strides() + array.ndim())};
 }
 
 // One event kind's tally: (kind, count, first flat index, warning text, error text or None).
@@ -55,7 +56,8 @@ std::vector<EventRecord> evaluate(py::handle evaluatorObject, const py::array& h
   } else if (call.withLongitude) {
     call.longitude = operandOf(longitude.cast<py::array>(), call.shape, "longitude");
   }
-  if (pass < 0 || pass > 2 || workers < 1) throw py::value_error("ellipsofield: bad pass or workers");
+  if (pass < 0 || pass > 2 || workers < 1)
+    throw py::value_error("ellipsofield: bad pass or workers");
   std::array<EventTally, kEventKinds> tallies;
   {
     py::gil_scoped_release release;

@@ -9,16 +9,16 @@ namespace ellipsofield::python {
 namespace {
 
 struct EvaluatorObject {
-  PyObject_HEAD
-  std::optional<Evaluator> evaluator;
+  PyObject_HEAD std::optional<Evaluator> evaluator;
 };
 
-PyTypeObject evaluatorType;  // zero until addEvaluatorType fills it in
+PyTypeObject evaluatorType;           // zero until addEvaluatorType fills it in
 PyTypeObject* float64Type = nullptr;  // numpy.float64, whose layout starts as a float's
 
 PyObject* newEvaluator(PyTypeObject* type, PyObject*, PyObject*) {
   PyObject* object = type->tp_alloc(type, 0);
-  if (object != nullptr) new (&reinterpret_cast<EvaluatorObject*>(object)->evaluator) std::optional<Evaluator>();
+  if (object != nullptr)
+    new (&reinterpret_cast<EvaluatorObject*>(object)->evaluator) std::optional<Evaluator>();
   return object;
 }
 
@@ -77,7 +77,8 @@ PyObject* callEvaluator(PyObject* self, PyObject* args, PyObject* kwargs) {
   if (evaluator && float64Type != nullptr && (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0) &&
       (n == 2 || n == 3) && plainNumber(PyTuple_GET_ITEM(args, 0), h) &&
       plainNumber(PyTuple_GET_ITEM(args, 1), lat) &&
-      (n == 2 || PyTuple_GET_ITEM(args, 2) == Py_None || plainNumber(PyTuple_GET_ITEM(args, 2), lon))) {
+      (n == 2 || PyTuple_GET_ITEM(args, 2) == Py_None ||
+       plainNumber(PyTuple_GET_ITEM(args, 2), lon))) {
     if (PyErr_Occurred()) return nullptr;  // an int too large for a double
     if (evaluator->action == Action::None || evaluator->check.inRange(h, lat, lon)) {
       const double g = evaluator->gravity(h, lat, lon);
@@ -117,7 +118,8 @@ void addEvaluatorType(py::module_& module, const char* name) {
   }
   float64Type = reinterpret_cast<PyTypeObject*>(float64.release().ptr());
   Py_INCREF(&evaluatorType);
-  module.add_object(name, py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&evaluatorType)));
+  module.add_object(
+      name, py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&evaluatorType)));
 }
 
 void configureEvaluator(py::handle object, const Settings& settings, Action action) {

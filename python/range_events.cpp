@@ -59,10 +59,14 @@ void RangeCheck::tally(const double* height, const double* latitude, const doubl
 
 const char* RangeCheck::warningText(EventKind kind) const {
   switch (kind) {
-    case EventKind::NegativeHeight: return kNegativeHeightMessage;
-    case EventKind::LatitudeWrap: return kLatitudeWrapWarning;
-    case EventKind::LongitudeAdjust: return kLongitudeAdjustWarning;
-    case EventKind::LongitudeWrap: return kLongitudeWrapWarning;
+    case EventKind::NegativeHeight:
+      return kNegativeHeightMessage;
+    case EventKind::LatitudeWrap:
+      return kLatitudeWrapWarning;
+    case EventKind::LongitudeAdjust:
+      return kLongitudeAdjustWarning;
+    case EventKind::LongitudeWrap:
+      return kLongitudeWrapWarning;
     case EventKind::HeightLimit:
       return method_ == Method::TaylorSeries ? kTaylorHeightLimitWarning
                                              : kCloseApproximationHeightLimitWarning;
@@ -72,11 +76,16 @@ const char* RangeCheck::warningText(EventKind kind) const {
 
 const char* RangeCheck::errorText(EventKind kind) {
   switch (kind) {
-    case EventKind::NegativeHeight: return kNegativeHeightMessage;
-    case EventKind::LatitudeWrap: return kLatitudeWrapError;
-    case EventKind::LongitudeAdjust: return nullptr;
-    case EventKind::LongitudeWrap: return kLongitudeWrapError;
-    case EventKind::HeightLimit: return kHeightLimitError;
+    case EventKind::NegativeHeight:
+      return kNegativeHeightMessage;
+    case EventKind::LatitudeWrap:
+      return kLatitudeWrapError;
+    case EventKind::LongitudeAdjust:
+      return nullptr;
+    case EventKind::LongitudeWrap:
+      return kLongitudeWrapError;
+    case EventKind::HeightLimit:
+      return kHeightLimitError;
   }
   return nullptr;
 }
