@@ -476,6 +476,7 @@ def normal_gravity(height, latitude, longitude=None, *, method="exact", units="m
         ``"exact"`` holds at any height; ``"close"`` (the close approximation) and ``"taylor"``
         (the Taylor series) are meant for 0 to 20000 m (65616.7979 ft).
     units : {"metric", "english"}, optional
+        Heights in m and gravity in m/s², or heights in ft and gravity in ft/s².
     atmosphere : bool, optional
         False leaves the mass of the atmosphere out of GM.
     precessing_date : date-like, optional

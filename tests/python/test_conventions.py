@@ -70,6 +70,25 @@ class TestOut:
             EXACT(np.zeros(2), 45.0, out=out)
 
 
+@pytest.mark.parametrize("workers", [1, 3])
+@pytest.mark.parametrize("layout", ["reversed", "fortran", "every third", "transposed out"])
+def test_any_memory_layout_gives_the_contiguous_bits(layout, workers, inputs):
+    h, lat, lon = (x[:3000] for x in inputs)
+    expected = EXACT(h, lat, lon).reshape(30, 100)
+    grids = [x.reshape(30, 100) for x in (h, lat, lon)]
+    out = None
+    if layout == "reversed":
+        views = [np.ascontiguousarray(g[::-1, ::-1])[::-1, ::-1] for g in grids]
+    elif layout == "fortran":
+        views = [np.asfortranarray(g) for g in grids]
+    elif layout == "every third":
+        views = [np.repeat(g, 3, axis=1)[:, ::3] for g in grids]
+    else:
+        views = grids
+        out = np.empty((100, 30)).T
+    assert same_bits(EXACT(*views, out=out, workers=workers), expected)
+
+
 class TestMaskedArrays:
     def test_masked_where_any_input_is(self, inputs):
         h, lat, lon = (x[:1000] for x in inputs)
