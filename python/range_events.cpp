@@ -3,24 +3,10 @@
 #include <cmath>
 
 #include "block/height_limit.h"
+#include "block/range_messages.h"
 
 namespace ellipsofield::python {
 namespace {
-
-// The block's texts for the checks it makes in its range policy; the height limit's are shared
-// with it through block/height_limit.h.
-constexpr const char* kNegativeHeightMessage =
-    "Height is less than zero.  Height must be a non-negative number. ";
-constexpr const char* kLatitudeWrapWarning =
-    "Absolute latitude value exceeds 90 degrees, wrapping latitude value within -90 degrees "
-    "and 90 degrees, and continuing";
-constexpr const char* kLatitudeWrapError = "Absolute latitude value exceeds 90 degrees.";
-constexpr const char* kLongitudeAdjustWarning =
-    "Adjusting longitude value, for wrapped latitude value, and continuing";
-constexpr const char* kLongitudeWrapWarning =
-    "Absolute longitude value exceeds 180 degrees, wrapping longitude value within -180 "
-    "degrees and 180 degrees, and continuing";
-constexpr const char* kLongitudeWrapError = "Absolute longitude value exceeds 180 degrees.";
 
 // Heights are compared in metres: the block multiplies a height in feet by this, as here.
 constexpr double kFeetPerMetre = 3.280839895013123;

@@ -29,11 +29,8 @@ def test_values_are_the_cpp_librarys(keywords, workers, points):
         assert same_bits(one, got[i]), i
 
 
-RUNNER_SETTINGS = [k for k in SETTINGS if k["atmosphere"] == k["centrifugal"]]
-
-
 @pytest.mark.parametrize("workers", [1, -1])
-@pytest.mark.parametrize("keywords", RUNNER_SETTINGS, ids=setting_id)
+@pytest.mark.parametrize("keywords", SETTINGS, ids=setting_id)
 def test_values_are_the_runners(keywords, workers, points):
     h, lat, lon = (x[:1200] for x in points)
     assert same_bits(ellipsofield.normal_gravity(h, lat, lon, workers=workers, **keywords),
