@@ -6,7 +6,7 @@
 
 #include "block/block_data.h"
 #include "block/data_cache.h"
-#include "block/height_limit.h"
+#include "models/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/degrees.h"

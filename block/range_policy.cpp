@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "block/dialog_parameters.h"
-#include "block/range_messages.h"
+#include "models/range_messages.h"
 #include "host/host_interface.h"
 #include "models/angle_wraps.h"
 

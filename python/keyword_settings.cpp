@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "block/parameter_rules.h"
+#include "models/parameter_rules.h"
 #include "ellipsofield/normal_gravity.h"
 
 namespace py = pybind11;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "block/height_limit.h"
-#include "block/range_messages.h"
+#include "models/height_limit.h"
+#include "models/range_messages.h"
 
 namespace ellipsofield::python {
 namespace {

@@ -1,5 +1,5 @@
 // The range policy's texts for negative heights and wrapped angles, as the block gives them and
-// the Python package repeats them; the height limit's are in block/height_limit.h.
+// the Python package repeats them; the height limit's are in models/height_limit.h.
 #pragma once
 
 namespace ellipsofield {
