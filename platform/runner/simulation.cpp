@@ -15,7 +15,7 @@ namespace standin::runner {
 namespace {
 
 // The line after `Error: TEXT`: the step that failed, with its elements and input lines.
-std::string errorPlace(std::size_t stepsStarted, std::size_t stepsCompleted,
+std::string errorPlace(std::uint64_t stepsStarted, std::uint64_t stepsCompleted,
                        const StepRows& failingRows, const std::string& sourceName) {
   if (stepsStarted == 0) {
     return "the error came before the first step (sizes call, sample times or start)";
@@ -51,8 +51,8 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
   ProgressLine progress(inputBytes);
 
   StepRows rows;
-  std::size_t stepsStarted = 0;
-  std::size_t rowsRead = 0;
+  std::uint64_t stepsStarted = 0;
+  std::uint64_t rowsRead = 0;
   std::exception_ptr inputError;
   // A bad row ends the steps; the block is still terminated before it is reported.
   const auto nextStep = [&]() -> const StepSignals* {
@@ -67,13 +67,12 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
     rowsRead += rows.size();
     return &rows.signals;
   };
-  const auto writeStep = [&](int stepIndex, const std::vector<double>& outputs) {
+  const auto writeStep = [&](std::uint64_t step, const std::vector<double>& outputs) {
     const std::vector<std::string> warnings = session.takeWarnings();
     if (!warnings.empty()) {
       progress.clear();
       printWarnings(warnings);
     }
-    const std::size_t step = static_cast<std::size_t>(stepIndex);
     const std::size_t count = std::min(rows.size(), outputs.size());
     std::size_t passStart = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -97,7 +96,7 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
     } catch (const SetupError& error) {
       // A file output is not renamed into place, so only standard output has rows to count.
       if (!output.isStandardOutput()) throw;
-      const std::size_t written = writer.rowsWritten();
+      const std::uint64_t written = writer.rowsWritten();
       throw SetupError(std::string(error.what()) + "\n" + std::to_string(written) +
                        (written == 1 ? " row was" : " rows were") +
                        " written to standard output before it");
@@ -108,9 +107,9 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
     std::fprintf(stderr, "ellipsofield-sim: %s\n",
                  errorPlace(stepsStarted, report.stepsCompleted, rows, records.sourceName())
                      .c_str());
-    return {kExitBlockError, static_cast<std::size_t>(report.stepsCompleted)};
+    return {kExitBlockError, report.stepsCompleted};
   }
-  return {kExitSuccess, static_cast<std::size_t>(report.stepsCompleted)};
+  return {kExitSuccess, report.stepsCompleted};
 }
 
 }  // namespace standin::runner
