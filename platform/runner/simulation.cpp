@@ -14,6 +14,10 @@
 namespace standin::runner {
 namespace {
 
+// Input lines and elements are counted in std::size_t, steps and rows in std::uint64_t: a run
+// long enough to pass one passes the other.
+static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "line counts as wide as step counts");
+
 // The line after `Error: TEXT`: the step that failed, with its elements and input lines.
 std::string errorPlace(std::uint64_t stepsStarted, std::uint64_t stepsCompleted,
                        const StepRows& failingRows, const std::string& sourceName) {
