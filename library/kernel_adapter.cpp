@@ -1,6 +1,7 @@
 #include "library/kernel_adapter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "block/block_data.h"
@@ -32,7 +33,9 @@ void checkSettings(const Settings& settings) {
   const Date& date = *settings.precessingDate;
   if (!isMonthCode(date.month)) throw SettingsError(kMonthMessage);
   const std::int32_t year = integerValue(date.year);
-  if (!isYearCode(year)) throw SettingsError(kYearMessage);
+  // The conversion saturates, so an infinite year would pass as the largest code; its Julian
+  // date is no date. A day that is not finite already fails the day's test.
+  if (!std::isfinite(date.year) || !isYearCode(year)) throw SettingsError(kYearMessage);
   if (!isDayOfMonth(
           integerValue(date.day), [&] { return std::int32_t{date.month}; }, [&] { return year; })) {
     throw SettingsError(kDayMessage);

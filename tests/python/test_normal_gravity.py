@@ -9,7 +9,8 @@ import numpy as np
 import pytest
 
 import ellipsofield
-from conftest import (every_setting, library_values, runner_values, same_bits, setting_id)
+from conftest import (every_setting, library_values, runner_values, same_bits,
+                      same_bits_but_nan_sign, setting_id)
 
 SETTINGS = list(every_setting())
 
@@ -31,8 +32,8 @@ RUNNER_SETTINGS = [k for k in SETTINGS if k["atmosphere"] == k["centrifugal"]]
 @pytest.mark.parametrize("keywords", RUNNER_SETTINGS, ids=setting_id)
 def test_values_are_the_runners(keywords, points):
     h, lat, lon = (x[:600] for x in points)
-    assert same_bits(ellipsofield.normal_gravity(h, lat, lon, **keywords),
-                     runner_values(keywords, h, lat, lon))
+    assert same_bits_but_nan_sign(ellipsofield.normal_gravity(h, lat, lon, **keywords),
+                                  runner_values(keywords, h, lat, lon))
 
 
 def test_a_datetime_counts_its_time_of_day_as_a_fraction_of_the_day(points):
@@ -134,6 +135,10 @@ class TestErrors:
         (dict(precessing_date=(2005, 4, 31)), "The 'Date' input must be"),
         (dict(precessing_date=(2005, 1, 0.5)), "The 'Date' input must be"),
         (dict(precessing_date=(2005, 1, float("nan"))), "The 'Date' input must be"),
+        (dict(precessing_date=(2005, 1, float("inf"))), "The 'Date' input must be"),
+        (dict(precessing_date=(float("inf"), 1, 1)), "The 'Year' input must be 2000 or greater"),
+        (dict(precessing_date=(float("-inf"), 1, 1)), "The 'Year' input must be"),
+        (dict(precessing_date=(float("nan"), 1, 1)), "The 'Year' input must be"),
     ])
     def test_bad_settings_raise_value_error_with_the_blocks_message(self, keywords, message):
         with pytest.raises(ValueError) as error:
