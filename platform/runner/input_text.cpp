@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/runner/message_text.h"
 #include "platform/runner/runner_error.h"
 
 namespace standin::runner {
@@ -45,17 +46,27 @@ TrajectorySource openTrajectory(const std::optional<std::string>& path) {
   int fd = STDIN_FILENO;
   std::string name = "standard input";
   if (*path != "-") {
+    // Messages name the file as the user can read its name.
+    name = escapedForMessage(*path, kShownPathLength);
     source.fd = fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw SetupError("cannot read " + *path + ": " + std::strerror(errno));
-    name = *path;
+    if (fd < 0) throw SetupError("cannot read " + name + ": " + std::strerror(errno));
   }
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     source.bytes = static_cast<std::uint64_t>(status.st_size);
   }
   if (S_ISDIR(status.st_mode)) throw SetupError("cannot read " + name + ": Is a directory");
+  source.live = !S_ISREG(status.st_mode);
   source.records = std::make_unique<CsvRecordReader>(fd, name);
   return source;
+}
+
+std::optional<std::string> inputToRead(const std::optional<std::string>& path) {
+  if (path) return path;
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0) return std::nullopt;
+  if (S_ISFIFO(status.st_mode) || S_ISREG(status.st_mode)) return std::string("-");
+  return std::nullopt;
 }
 
 const char* defaultTrajectory() {

@@ -17,7 +17,7 @@ def every_setting():
     for method, units, atmosphere, date, centrifugal in itertools.product(
             METHODS, UNITS, (True, False), DATES, (True, False)):
         yield dict(method=method, units=units, atmosphere=atmosphere,
-                   precessing_date=date, centrifugal=centrifugal)
+                   precessing_date=date, centrifugal=centrifugal, action="none")
 
 
 def setting_id(keywords):
@@ -54,9 +54,9 @@ def library_values(keywords, h, lat, lon):
     return np.array([float.fromhex(line) for line in out.split()])
 
 
-def runner_values(keywords, h, lat, lon, width=1000):
-    """The block's values for the points through the runner, ACTION None."""
-    args = [os.environ["ELLIPSOFIELD_RUNNER"], "--action", "none", "--width", str(width),
+def run_runner(keywords, h, lat, lon, action="none", width=1000):
+    """The runner over the points with the block's settings; its finished process."""
+    args = [os.environ["ELLIPSOFIELD_RUNNER"], "--action", action, "--width", str(width),
             "--method", keywords["method"], "--units", keywords["units"]]
     if not keywords["atmosphere"]:
         args.append("--no-atmosphere")
@@ -67,7 +67,12 @@ def runner_values(keywords, h, lat, lon, width=1000):
         args += ["--precessing", "--date", "%04d-%02d-%s" % (year, month, repr(float(day)).zfill(4))]
     text = "h,lat,lon\n" + "".join(
         "%r,%r,%r\n" % (float(a), float(b), float(c)) for a, b, c in zip(h, lat, lon))
-    result = subprocess.run(args + ["-"], input=text, capture_output=True, text=True)
+    return subprocess.run(args + ["-"], input=text, capture_output=True, text=True)
+
+
+def runner_values(keywords, h, lat, lon, width=1000):
+    """The block's values for the points through the runner, ACTION None."""
+    result = run_runner(keywords, h, lat, lon, "none", width)
     assert result.returncode == 0, result.stderr
     rows = result.stdout.splitlines()[1:]
     return np.array([float(row.rsplit(",", 1)[1]) for row in rows])
@@ -79,6 +84,21 @@ def same_bits(a, b):
     return a.shape == b.shape and np.array_equal(a.view(np.uint64), b.view(np.uint64))
 
 
+def same_bits_but_nan_sign(a, b):
+    """Bit for bit, except that a NaN matches any NaN: the runner writes every NaN as `nan`."""
+    a = np.ascontiguousarray(a, dtype=np.float64)
+    b = np.ascontiguousarray(b, dtype=np.float64)
+    nan = np.isnan(a)
+    return (a.shape == b.shape and np.array_equal(nan, np.isnan(b))
+            and np.array_equal(a[~nan].view(np.uint64), b[~nan].view(np.uint64)))
+
+
 @pytest.fixture(scope="session")
 def points():
     return random_points(2000, 18)
+
+
+def optional_module(name, package):
+    """The module, or a skip naming the Debian package that brings it."""
+    return pytest.importorskip(name, reason="%s is not installed (Debian package %s; "
+                               "bash scripts/install-deps.sh installs it)" % (name, package))
