@@ -85,10 +85,10 @@ double flatteningOfJ2(double a, double j2, double gm, double omega) {
 }
 
 PresetConstants presetConstants(Ellipsoid::Preset preset) {
-  const LevelEllipsoid e = preset == Ellipsoid::Preset::GRS80 ? grs80LevelEllipsoid()
-                                                              : storedWgs84();
-  return {e.semiMajorAxis, e.flattening,        e.gm,
-          e.rotationRate,  e.gmNoAtmosphere,    e.precessingRotationRateBase};
+  const LevelEllipsoid e =
+      preset == Ellipsoid::Preset::GRS80 ? grs80LevelEllipsoid() : storedWgs84();
+  return {e.semiMajorAxis, e.flattening,     e.gm,
+          e.rotationRate,  e.gmNoAtmosphere, e.precessingRotationRateBase};
 }
 
 std::shared_ptr<const NormalGravityKernel> makeNormalGravityKernel(const Settings& settings) {
@@ -138,9 +138,9 @@ void evaluateGravityVector(const NormalGravityKernel& kernel, VectorFrame frame,
       second[i] = 0.0;
       third[i] = local.down;
     } else {
-      const GeocentricVector g = geocentricFromNorthDown(
-          local.north, local.down, std::sin(phi), std::cos(phi), std::sin(lambda),
-          std::cos(lambda));
+      const GeocentricVector g =
+          geocentricFromNorthDown(local.north, local.down, std::sin(phi), std::cos(phi),
+                                  std::sin(lambda), std::cos(lambda));
       first[i] = g.x;
       second[i] = g.y;
       third[i] = g.z;

@@ -68,12 +68,10 @@ void vectorOverArrays(const Settings& settings, const NormalGravityKernel& kerne
     if (size != n) throw std::invalid_argument("ellipsofield: the arrays differ in length");
   }
   if (n == 0) return;
-  for (const void* data : {static_cast<const void*>(height.data()),
-                           static_cast<const void*>(latitudeDegrees.data()),
-                           static_cast<const void*>(longitudeDegrees.data()),
-                           static_cast<const void*>(first.data()),
-                           static_cast<const void*>(second.data()),
-                           static_cast<const void*>(third.data())}) {
+  for (const void* data :
+       {static_cast<const void*>(height.data()), static_cast<const void*>(latitudeDegrees.data()),
+        static_cast<const void*>(longitudeDegrees.data()), static_cast<const void*>(first.data()),
+        static_cast<const void*>(second.data()), static_cast<const void*>(third.data())}) {
     if (data == nullptr) {
       throw std::invalid_argument("ellipsofield: a view with no data for a non-zero length");
     }
@@ -97,16 +95,14 @@ EarthCentred NormalGravity::earthCentred(double height, double latitudeDegrees,
                                          double longitudeDegrees) const {
   EarthCentred v{};
   vectorOverArrays(settings_, *kernel_, VectorFrame::Geocentric, {&height, 1},
-                   {&latitudeDegrees, 1}, {&longitudeDegrees, 1}, {&v.x, 1}, {&v.y, 1},
-                   {&v.z, 1});
+                   {&latitudeDegrees, 1}, {&longitudeDegrees, 1}, {&v.x, 1}, {&v.y, 1}, {&v.z, 1});
   return v;
 }
 
 void NormalGravity::northEastDown(ArrayView<const double> height,
                                   ArrayView<const double> latitudeDegrees,
-                                  ArrayView<const double> longitudeDegrees,
-                                  ArrayView<double> north, ArrayView<double> east,
-                                  ArrayView<double> down) const {
+                                  ArrayView<const double> longitudeDegrees, ArrayView<double> north,
+                                  ArrayView<double> east, ArrayView<double> down) const {
   vectorOverArrays(settings_, *kernel_, VectorFrame::NorthEastDown, height, latitudeDegrees,
                    longitudeDegrees, north, east, down);
 }

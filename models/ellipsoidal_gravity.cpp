@@ -47,9 +47,9 @@ struct ExactElement {
   ExactElement exact;
   exact.turn = {std::sin(psi), std::cos(psi), std::sin(delta), std::cos(delta)};
   exact.element = loneElement(constants, h, sinPhi, cosPhi, lambda);
-  exact.components = lanes::gravityComponents<double>(constants, exact.element.geometry,
-                                                      exact.element.alpha, exact.element.sinBeta,
-                                                      exact.element.cosBeta);
+  exact.components =
+      lanes::gravityComponents<double>(constants, exact.element.geometry, exact.element.alpha,
+                                       exact.element.sinBeta, exact.element.cosBeta);
   return exact;
 }
 

@@ -22,7 +22,6 @@ struct LocalGravity {
   double north;
   double down;
 };
-LocalGravity exactGravityVector(double h, double phi, double lambda,
-                                const GravityCallConstants& k);
+LocalGravity exactGravityVector(double h, double phi, double lambda, const GravityCallConstants& k);
 
 }  // namespace ellipsofield

@@ -16,8 +16,7 @@ struct GeocentricVector {
 //   down = (−cos φ cos λ, −cos φ sin λ, −sin φ);
 // with no east component, the part in the equatorial plane is −(sin φ N + cos φ D) along λ.
 inline GeocentricVector geocentricFromNorthDown(double north, double down, double sinPhi,
-                                                double cosPhi, double sinLambda,
-                                                double cosLambda) {
+                                                double cosPhi, double sinLambda, double cosLambda) {
   const double equatorial = -(sinPhi * north + cosPhi * down);
   return {cosLambda * equatorial, sinLambda * equatorial, cosPhi * north - sinPhi * down};
 }

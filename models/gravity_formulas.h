@@ -172,8 +172,7 @@ template <typename V>
     // q′ = 3 (1 + u²/E²) (1 − u/E arctan(E/u)) − 1: u multiplied by 1/E. Both are the stated
     // order; the two forms of u/E differ in their last bits, so neither is written as the other.
     const V qPrime =
-        (1.0 - alpha * (constants.inverseLinearEccentricity * u)) * (u2OverBigE2 + 1.0) * 3.0 -
-        1.0;
+        (1.0 - alpha * (constants.inverseLinearEccentricity * u)) * (u2OverBigE2 + 1.0) * 3.0 - 1.0;
     // γβ = a² ω² q cos β sin β / (√U q0 w) − centrifugal; a × a × ωr × ωr is the left-to-right
     // prefix of the numerator, formed once per call.
     components.gammaBeta =

@@ -54,8 +54,7 @@ class ELLIPSOFIELD_API Ellipsoid {
   Preset preset() const { return preset_; }
 
  private:
-  Ellipsoid(Preset preset, double semiMajorAxis, double flattening, double gm,
-            double rotationRate);
+  Ellipsoid(Preset preset, double semiMajorAxis, double flattening, double gm, double rotationRate);
 
   Preset preset_;
   double semiMajorAxis_;

@@ -67,8 +67,7 @@ class ELLIPSOFIELD_API NormalGravity {
   // settings' method is Method::Exact.
   NorthEastDown northEastDown(double height, double latitudeDegrees,
                               double longitudeDegrees = 0.0) const;
-  EarthCentred earthCentred(double height, double latitudeDegrees,
-                            double longitudeDegrees) const;
+  EarthCentred earthCentred(double height, double latitudeDegrees, double longitudeDegrees) const;
   // The same over arrays of one length, each component into an array of its own; an output may
   // be one of the input arrays itself, not a part of one. Throws std::invalid_argument, having
   // written nothing, when a length differs or a view has no data but a length.
