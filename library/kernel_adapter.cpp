@@ -85,10 +85,10 @@ double flatteningOfJ2(double a, double j2, double gm, double omega) {
 }
 
 PresetConstants presetConstants(Ellipsoid::Preset preset) {
-  const LevelEllipsoid e =
+  const LevelEllipsoid ellipsoid =
       preset == Ellipsoid::Preset::GRS80 ? grs80LevelEllipsoid() : storedWgs84();
-  return {e.semiMajorAxis, e.flattening,     e.gm,
-          e.rotationRate,  e.gmNoAtmosphere, e.precessingRotationRateBase};
+  return {ellipsoid.semiMajorAxis, ellipsoid.flattening,     ellipsoid.gm,
+          ellipsoid.rotationRate,  ellipsoid.gmNoAtmosphere, ellipsoid.precessingRotationRateBase};
 }
 
 std::shared_ptr<const NormalGravityKernel> makeNormalGravityKernel(const Settings& settings) {

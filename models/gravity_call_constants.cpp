@@ -4,60 +4,63 @@
 
 namespace ellipsofield {
 
-GravityCallConstants prepareTaylorSeriesConstants(const LevelEllipsoid& e, double outputScale) {
-  const double a = e.semiMajorAxis;
-  GravityCallConstants k{};
-  k.outputScale = outputScale;
-  k.equatorialGravity = e.equatorialGravity;
-  k.somiglianaConstant = e.somiglianaConstant;
-  k.eccentricitySquared = e.eccentricitySquared;
-  k.semiMajorAxis = a;
-  k.flattening = e.flattening;
+GravityCallConstants prepareTaylorSeriesConstants(const LevelEllipsoid& ellipsoid,
+                                                  double outputScale) {
+  const double a = ellipsoid.semiMajorAxis;
+  GravityCallConstants formed{};
+  formed.outputScale = outputScale;
+  formed.equatorialGravity = ellipsoid.equatorialGravity;
+  formed.somiglianaConstant = ellipsoid.somiglianaConstant;
+  formed.eccentricitySquared = ellipsoid.eccentricitySquared;
+  formed.semiMajorAxis = a;
+  formed.flattening = ellipsoid.flattening;
   // m = ω²a²b/GM, always with the fixed rate and the GM with the atmosphere, as γe and k are.
-  k.taylorLinearFactor = (e.centrifugalRatio + e.flattening) + 1.0;
-  k.semiMajorAxisSquared = a * a;
-  return k;
+  formed.taylorLinearFactor = (ellipsoid.centrifugalRatio + ellipsoid.flattening) + 1.0;
+  formed.semiMajorAxisSquared = a * a;
+  return formed;
 }
 
-GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& c, double outputScale) {
-  return prepareTaylorSeriesConstants(wgs84LevelEllipsoid(c), outputScale);
+GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& constants,
+                                                  double outputScale) {
+  return prepareTaylorSeriesConstants(wgs84LevelEllipsoid(constants), outputScale);
 }
 
 GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
-                                                 const LevelEllipsoid& e, double bigE2, double gm,
-                                                 double outputScale) {
-  const double a = e.semiMajorAxis;
-  const double bigE = e.linearEccentricity;
+                                                 const LevelEllipsoid& ellipsoid, double bigE2,
+                                                 double gm, double outputScale) {
+  const double a = ellipsoid.semiMajorAxis;
+  const double bigE = ellipsoid.linearEccentricity;
 
-  GravityCallConstants k = prepareTaylorSeriesConstants(e, outputScale);
-  k.linearEccentricitySquared = bigE2;
-  k.linearEccentricity = bigE;
-  k.axisRatioSquared = e.axisRatio * e.axisRatio;
-  k.inverseLinearEccentricity = 1.0 / bigE;
-  k.inverseLinearEccentricitySquared = 1.0 / bigE2;
-  k.rotationRate = rotationRateInUse(settings, e);
-  k.squaredAxisTimesSquaredRate = a * a * k.rotationRate * k.rotationRate;
-  k.gm = gm;
-  k.centrifugal = settings.centrifugal;
-  k.form = e.form;
-  k.semiMinorAxis = e.semiMinorAxis;
+  GravityCallConstants formed = prepareTaylorSeriesConstants(ellipsoid, outputScale);
+  formed.linearEccentricitySquared = bigE2;
+  formed.linearEccentricity = bigE;
+  formed.axisRatioSquared = ellipsoid.axisRatio * ellipsoid.axisRatio;
+  formed.inverseLinearEccentricity = 1.0 / bigE;
+  formed.inverseLinearEccentricitySquared = 1.0 / bigE2;
+  formed.rotationRate = rotationRateInUse(settings, ellipsoid);
+  formed.squaredAxisTimesSquaredRate = a * a * formed.rotationRate * formed.rotationRate;
+  formed.gm = gm;
+  formed.centrifugal = settings.centrifugal;
+  formed.form = ellipsoid.form;
+  formed.semiMinorAxis = ellipsoid.semiMinorAxis;
   // The closed forms of q take q0 in the same closed form, so that their rounding at u = b is
   // q0's own; the reduced forms take Q0 from its series.
-  if (e.form == PotentialForm::ClosedForms) {
-    k.q0 = normalPotentialQ0(e, bigE2);
+  if (ellipsoid.form == PotentialForm::ClosedForms) {
+    formed.q0 = normalPotentialQ0(ellipsoid, bigE2);
   } else {
-    k.q0 = e.q0;
-    k.inverseReducedQ0 = 1.0 / e.reducedQ0;
+    formed.q0 = ellipsoid.q0;
+    formed.inverseReducedQ0 = 1.0 / ellipsoid.reducedQ0;
   }
 
-  k.oneMinusFlattening = 1.0 - e.flattening;
-  return k;
+  formed.oneMinusFlattening = 1.0 - ellipsoid.flattening;
+  return formed;
 }
 
 GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
-                                                 const Wgs84Constants& c, double bigE2, double gm,
-                                                 double outputScale) {
-  return prepareGravityCallConstants(settings, wgs84LevelEllipsoid(c), bigE2, gm, outputScale);
+                                                 const Wgs84Constants& constants, double bigE2,
+                                                 double gm, double outputScale) {
+  return prepareGravityCallConstants(settings, wgs84LevelEllipsoid(constants), bigE2, gm,
+                                     outputScale);
 }
 
 EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
@@ -76,12 +79,12 @@ EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
   return formEvaluationConstants(settings, wgs84LevelEllipsoid(constants));
 }
 
-const char* refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& e) {
-  if (!settings.atmosphere && e.gmNoAtmosphere == 0.0) {
+const char* refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& ellipsoid) {
+  if (!settings.atmosphere && ellipsoid.gmNoAtmosphere == 0.0) {
     return "ellipsofield: GM without the atmosphere is WGS 84's alone; another ellipsoid needs "
            "its own given, or the atmosphere kept";
   }
-  if (settings.precessing && e.precessingRotationRateBase == 0.0) {
+  if (settings.precessing && ellipsoid.precessingRotationRateBase == 0.0) {
     return "ellipsofield: the rotation rate of a precessing frame is WGS 84's alone; another "
            "ellipsoid needs its own given, or no precessing date";
   }

@@ -51,18 +51,20 @@ double centrifugalRatioOf(double a, double b, double gm, double omega) {
 
 // The constants that follow from the geometry and m, in order; the fields up to
 // `centrifugalRatio` are set.
-void deriveNormalPotentialConstants(LevelEllipsoid& e) {
-  const ReducedQFunctions atB = reducedQFunctions(e.secondEccentricitySquared);  // t = (E/b)²
-  e.reducedQ0 = atB.q;
-  e.reducedQ0Prime = atB.qPrime;
-  const double ep2 = e.secondEccentricitySquared;
-  e.q0 = ep2 * std::sqrt(ep2) * e.reducedQ0;  // q0 = e′³ Q0
-  e.q0Prime = ep2 * e.reducedQ0Prime;         // q0′ = e′² P0
+void deriveNormalPotentialConstants(LevelEllipsoid& ellipsoid) {
+  const ReducedQFunctions atB =
+      reducedQFunctions(ellipsoid.secondEccentricitySquared);  // t = (E/b)²
+  ellipsoid.reducedQ0 = atB.q;
+  ellipsoid.reducedQ0Prime = atB.qPrime;
+  const double ep2 = ellipsoid.secondEccentricitySquared;
+  ellipsoid.q0 = ep2 * std::sqrt(ep2) * ellipsoid.reducedQ0;  // q0 = e′³ Q0
+  ellipsoid.q0Prime = ep2 * ellipsoid.reducedQ0Prime;         // q0′ = e′² P0
   // J2 = (e²/3) (1 − (2/15) m e′ / q0) (H+M, Eq 2-90), with e² e′ / q0 = (1 − e²) / Q0 so that
   // it holds for a sphere too.
-  e.dynamicalFormFactor =
-      (e.eccentricitySquared -
-       (2.0 / 15.0) * e.centrifugalRatio * (1.0 - e.eccentricitySquared) / e.reducedQ0) /
+  ellipsoid.dynamicalFormFactor =
+      (ellipsoid.eccentricitySquared - (2.0 / 15.0) * ellipsoid.centrifugalRatio *
+                                           (1.0 - ellipsoid.eccentricitySquared) /
+                                           ellipsoid.reducedQ0) /
       3.0;
 }
 
@@ -133,64 +135,66 @@ double flatteningFromJ2(double a, double j2, double gm, double omega) {
 }
 
 LevelEllipsoid levelEllipsoid(double a, double f, double gm, double omega) {
-  LevelEllipsoid e{};
-  e.semiMajorAxis = a;
-  e.flattening = f;
-  e.gm = gm;
-  e.rotationRate = omega;
+  LevelEllipsoid ellipsoid{};
+  ellipsoid.semiMajorAxis = a;
+  ellipsoid.flattening = f;
+  ellipsoid.gm = gm;
+  ellipsoid.rotationRate = omega;
   // The geometry, from the definition of f and E² = a² − b², formed without cancellation.
-  e.semiMinorAxis = a * (1.0 - f);                                                    // b
-  e.axisRatio = 1.0 - f;                                                              // b/a
-  e.eccentricitySquared = f * (2.0 - f);                                              // e²
-  e.secondEccentricitySquared = e.eccentricitySquared / (e.axisRatio * e.axisRatio);  // e′²
-  e.linearEccentricity = a * std::sqrt(e.eccentricitySquared);                        // E = ae
-  e.centrifugalRatio = centrifugalRatioOf(a, e.semiMinorAxis, gm, omega);
-  deriveNormalPotentialConstants(e);
+  ellipsoid.semiMinorAxis = a * (1.0 - f);        // b
+  ellipsoid.axisRatio = 1.0 - f;                  // b/a
+  ellipsoid.eccentricitySquared = f * (2.0 - f);  // e²
+  ellipsoid.secondEccentricitySquared =
+      ellipsoid.eccentricitySquared / (ellipsoid.axisRatio * ellipsoid.axisRatio);  // e′²
+  ellipsoid.linearEccentricity = a * std::sqrt(ellipsoid.eccentricitySquared);      // E = ae
+  ellipsoid.centrifugalRatio = centrifugalRatioOf(a, ellipsoid.semiMinorAxis, gm, omega);
+  deriveNormalPotentialConstants(ellipsoid);
   // γe and γp (H+M, Eqs 2-73, 2-74) with e′ q0′ / q0 = P0 / Q0, finite for a sphere.
-  const double m = e.centrifugalRatio;
-  const double ratio = e.reducedQ0Prime / e.reducedQ0;  // e′ q0′ / q0
+  const double m = ellipsoid.centrifugalRatio;
+  const double ratio = ellipsoid.reducedQ0Prime / ellipsoid.reducedQ0;  // e′ q0′ / q0
   const double equatorFactor = 1.0 - m - m / 6.0 * ratio;
   const double poleFactor = 1.0 + m / 3.0 * ratio;
-  e.equatorialGravity = gm / (a * e.semiMinorAxis) * equatorFactor;
-  e.polarGravity = gm / (a * a) * poleFactor;
+  ellipsoid.equatorialGravity = gm / (a * ellipsoid.semiMinorAxis) * equatorFactor;
+  ellipsoid.polarGravity = gm / (a * a) * poleFactor;
   // k = bγp / (aγe) − 1 (H+M, Eq 2-78) with (b/a)² = 1 − e², its 1 cancelled by hand.
-  e.somiglianaConstant =
-      (m + m / 2.0 * ratio - e.eccentricitySquared * poleFactor) / equatorFactor;
-  e.form = e.secondEccentricitySquared < kClosedFormsFrom ? PotentialForm::EccentricitySeries
-                                                          : PotentialForm::ClosedForms;
-  return e;
+  ellipsoid.somiglianaConstant =
+      (m + m / 2.0 * ratio - ellipsoid.eccentricitySquared * poleFactor) / equatorFactor;
+  ellipsoid.form = ellipsoid.secondEccentricitySquared < kClosedFormsFrom
+                       ? PotentialForm::EccentricitySeries
+                       : PotentialForm::ClosedForms;
+  return ellipsoid;
 }
 
 LevelEllipsoid wgs84LevelEllipsoid(const Wgs84Constants& c) {
-  LevelEllipsoid e{};
-  e.semiMajorAxis = c.semiMajorAxis;
-  e.flattening = 1.0 / c.inverseFlattening;
-  e.gm = c.gm;
-  e.rotationRate = c.rotationRate;
-  e.gmNoAtmosphere = c.gmNoAtmosphere;
-  e.precessingRotationRateBase = c.precessingRotationRateBase;
-  e.semiMinorAxis = c.semiMinorAxis;
-  e.axisRatio = c.axisRatio;
-  e.eccentricitySquared = c.eccentricitySquared;
-  e.secondEccentricitySquared = c.eccentricitySquared / (c.axisRatio * c.axisRatio);
-  e.linearEccentricity = c.linearEccentricity;
-  e.centrifugalRatio =
+  LevelEllipsoid ellipsoid{};
+  ellipsoid.semiMajorAxis = c.semiMajorAxis;
+  ellipsoid.flattening = 1.0 / c.inverseFlattening;
+  ellipsoid.gm = c.gm;
+  ellipsoid.rotationRate = c.rotationRate;
+  ellipsoid.gmNoAtmosphere = c.gmNoAtmosphere;
+  ellipsoid.precessingRotationRateBase = c.precessingRotationRateBase;
+  ellipsoid.semiMinorAxis = c.semiMinorAxis;
+  ellipsoid.axisRatio = c.axisRatio;
+  ellipsoid.eccentricitySquared = c.eccentricitySquared;
+  ellipsoid.secondEccentricitySquared = c.eccentricitySquared / (c.axisRatio * c.axisRatio);
+  ellipsoid.linearEccentricity = c.linearEccentricity;
+  ellipsoid.centrifugalRatio =
       centrifugalRatioOf(c.semiMajorAxis, c.semiMinorAxis, c.gm, c.rotationRate);
-  deriveNormalPotentialConstants(e);
-  e.equatorialGravity = c.equatorialGravity;
-  e.somiglianaConstant = c.somiglianaConstant;
+  deriveNormalPotentialConstants(ellipsoid);
+  ellipsoid.equatorialGravity = c.equatorialGravity;
+  ellipsoid.somiglianaConstant = c.somiglianaConstant;
   // Somigliana's formula at the pole: γp = γe (1 + k) / √(1 − e²).
-  e.polarGravity =
+  ellipsoid.polarGravity =
       (1.0 + c.somiglianaConstant) * c.equatorialGravity / std::sqrt(1.0 - c.eccentricitySquared);
-  e.form = PotentialForm::ClosedForms;
-  return e;
+  ellipsoid.form = PotentialForm::ClosedForms;
+  return ellipsoid;
 }
 
 LevelEllipsoid grs80LevelEllipsoid() {
   // Moritz, Geodetic Reference System 1980, Bulletin Géodésique 54 (1980): the four defining
   // constants.
-  constexpr double a = 6378137.0;        // m
-  constexpr double gm = 3986005e8;       // m³/s²
+  constexpr double a = 6378137.0;   // m
+  constexpr double gm = 3986005e8;  // m³/s²
   constexpr double j2 = 108263e-8;
   constexpr double omega = 7292115e-11;  // rad/s
   return levelEllipsoid(a, flatteningFromJ2(a, j2, gm, omega), gm, omega);
