@@ -20,12 +20,13 @@ const Points& libraryPoints() {
   return points;
 }
 
-void libraryArray(benchmark::State& state, Method method, const Ellipsoid& ellipsoid) {
+// The array call of a method over the points.
+void timeArrayCall(benchmark::State& state, Method method, const Ellipsoid& ellipsoid,
+                   const Points& p) {
   Settings settings;
   settings.method = method;
   settings.ellipsoid = ellipsoid;
   const NormalGravity gravity(settings);
-  const Points& p = libraryPoints();
   std::vector<double> out(p.h.size());
   for (auto _ : state) {
     gravity(p.h, p.latitudeDegrees, p.longitudeDegrees, out);
@@ -33,6 +34,16 @@ void libraryArray(benchmark::State& state, Method method, const Ellipsoid& ellip
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+}
+
+void libraryArray(benchmark::State& state, Method method, const Ellipsoid& ellipsoid) {
+  timeArrayCall(state, method, ellipsoid, libraryPoints());
+}
+
+// The array call at the sizes the Python figures compare it with (bench/python_timing.py).
+void BM_LibraryArrayAtSize(benchmark::State& state, Method method) {
+  timeArrayCall(state, method, Ellipsoid::WGS84(),
+                makePoints(static_cast<std::size_t>(state.range(0))));
 }
 
 void libraryVector(benchmark::State& state, bool earthCentred) {
@@ -107,6 +118,25 @@ BENCHMARK(BM_LibraryVectorEarthCentred)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryGeographicLibPoints)
     ->Name("BM_Library/geographiclib_points")
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_LibraryArrayAtSize, taylor, Method::TaylorSeries)
+    ->Name("BM_LibrarySized/taylor")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibraryArrayAtSize, close, Method::CloseApproximation)
+    ->Name("BM_LibrarySized/close")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibraryArrayAtSize, exact, Method::Exact)
+    ->Name("BM_LibrarySized/exact")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(10000000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "block/block_data.h"
 #include "block/data_cache.h"
-#include "block/height_limit.h"
+#include "models/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/degrees.h"
@@ -109,17 +109,15 @@ int bufferInRange(const OutputCall& call, std::int64_t base, int from, int count
 }
 
 // ACTION as the height-limit check reads it, for an element that cannot be reported.
-void readAction(const void* action) {
-  static_cast<void>(mxGetScalar(static_cast<const mxArray*>(action)));
+void readAction(const void* S) {
+  static_cast<void>(parameterValue(static_cast<const BlockInstance*>(S), ACTION));
 }
 
-// The height-limit check's read of ACTION as a per-element hook. The host swaps a parameter's
-// array only between callbacks, so the array looked up here is the one every read of this call
-// would find. A record without ACTION gets none: ACTION then reads as NaN without a host call.
-PerElementHook heightLimitActionRead(const BlockInstance* S) {
-  const mxArray* action = param(S, ACTION);
-  return action == nullptr ? PerElementHook{} : PerElementHook{readAction, action};
-}
+// The height-limit check's read of ACTION as a per-element hook. Each read looks the parameter
+// up in the record again: nothing the host promises keeps the array of one read alive for the
+// next, and a warning between them is a call into the host. A record without ACTION at the time
+// of a read reads NaN without a host call.
+PerElementHook heightLimitActionRead(const BlockInstance* S) { return {readAction, S}; }
 
 // The number of elements in the group that starts at `base`. The index is 64 bits wide: a
 // group's start plus kGroupLength passes the largest 32-bit width.

@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "WGS 84 normal gravity block for a simulation host, runner, C++ library and Python module")
 set(CPACK_PACKAGE_CONTACT "ellipsofield maintainers <ellipsofield@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_COMPONENTS_ALL block runner library)
+set(CPACK_COMPONENTS_ALL block runner library python)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -128,7 +128,7 @@ void dispatchEngineCall(BlockInstance* S, std::int32_t flag, const DirectCallbac
       break;
     default:
       // Sizes are declared only through a sizes call, so flag 0 lands here too.
-      setErrorStatus(S, "Invalid flag encountered in simulink");
+      setErrorStatus(S, "Invalid flag encountered in the host");
       break;
   }
 }

@@ -9,9 +9,13 @@ namespace ellipsofield {
 double firstRealElement(const mxArray* array) {
   constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
   if (array == nullptr) return kNoValue;
-  // A double array that holds an element, the host's own form for FLAG, answers in one call:
-  // mxGetPr gives no pointer for an empty array or one of another class.
-  if (const double* elements = mxGetPr(array)) return elements[0];
+  // A host may answer mxGetPr with the data of an array of any class, and with a pointer for an
+  // empty one: the pointer is read as doubles only for a double array that holds an element.
+  if (mxGetClassID(array) == kDoubleClassId) {
+    if (mxIsEmpty(array)) return kNoValue;
+    const double* elements = mxGetPr(array);
+    return elements != nullptr ? elements[0] : kNoValue;
+  }
   if (!mxIsNumeric(array) || mxIsEmpty(array)) return kNoValue;
   return mxGetScalar(array);
 }

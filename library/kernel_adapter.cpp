@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "models/angle_wraps.h"
 #include "models/degrees.h"
@@ -11,6 +12,7 @@
 #include "models/gravity_call_constants.h"
 #include "models/gravity_settings.h"
 #include "models/level_ellipsoid.h"
+#include "models/parameter_rules.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
@@ -67,6 +69,16 @@ LevelEllipsoid levelEllipsoidOf(const Ellipsoid& ellipsoid) {
   return level;
 }
 
+// The block's checks, and one more the library makes: the int32 conversion saturates, so an
+// infinite year passes the year's test as the largest code, yet has no Julian date. It is
+// refused where the year's test stands, after MONTH and before DAY.
+const char* refusedLibrarySetting(const GravitySettings& settings) {
+  const char* message = refusedSetting(settings);
+  const bool yearPassed = message == nullptr || std::strcmp(message, kDayMessage) == 0;
+  if (yearPassed && settings.precessing && !std::isfinite(settings.year)) return kYearMessage;
+  return message;
+}
+
 }  // namespace
 
 void refuseDefiningConstants(double a, double f, double gm, double omega) {
@@ -93,7 +105,7 @@ PresetConstants presetConstants(Ellipsoid::Preset preset) {
 
 std::shared_ptr<const NormalGravityKernel> makeNormalGravityKernel(const Settings& settings) {
   const GravitySettings gravitySettings = gravitySettingsOf(settings);
-  refuseIf(refusedSetting(gravitySettings));
+  refuseIf(refusedLibrarySetting(gravitySettings));
   const LevelEllipsoid ellipsoid = levelEllipsoidOf(settings.ellipsoid);
   refuseIf(refusedForEllipsoid(gravitySettings, ellipsoid));
   auto kernel = std::make_shared<NormalGravityKernel>();

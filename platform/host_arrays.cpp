@@ -200,8 +200,11 @@ std::size_t mxGetNumberOfElements(const mxArray* array) {
   return array == nullptr ? 0 : elementCount(*array);
 }
 
+// As hosts commonly answer it: the real data of an array of any class, whatever its element
+// type, and null only for an empty array. The data is allocated at its exact size, so a block
+// that reads it as doubles reads beyond it for every class narrower than double.
 double* mxGetPr(const mxArray* array) {
-  if (array == nullptr || array->arrayClass != ArrayClass::Double) return nullptr;
+  if (array == nullptr) return nullptr;
   return reinterpret_cast<double*>(array->real.get());
 }
 

@@ -39,7 +39,7 @@ bool mxIsComplex(const mxArray* array);
 bool mxIsEmpty(const mxArray* array);
 std::size_t mxGetM(const mxArray* array);
 std::size_t mxGetN(const mxArray* array);
-double* mxGetPr(const mxArray* array);
+double* mxGetPr(const mxArray* array);  // the real data of any class; null when empty
 mxArray* mxCreateDoubleMatrix(std::size_t m, std::size_t n, int complexity);
 void* mxCalloc(std::size_t n, std::size_t size);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the module and the runner (installing what is missing) in build/release and runs the
-# block through the runner. Without arguments the runner uses its embedded default trajectory;
+# block through the runner. Without arguments the runner uses its embedded default trajectory,
+# whatever standard input is (the runner reads a pipe or a file there when given no INPUT);
 # arguments go to the runner. When the build fails its output is shown and the script fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,4 +16,5 @@ if ! { cmake --preset release && cmake --build --preset release --target ellipso
   echo "ellipsofield: the build failed; its output is above and in ${log#$root/}" >&2
   exit 1
 fi
+[ $# -eq 0 ] && exec "$build/ellipsofield-sim" </dev/null
 exec "$build/ellipsofield-sim" "$@"

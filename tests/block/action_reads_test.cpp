@@ -16,19 +16,30 @@
 #include "block_test_support.h"
 #include "host/host_interface.h"
 #include "platform/host_arrays.h"
+#include "platform/host_block.h"
 
 namespace {
 
 const mxArray* countedArray = nullptr;
 int countedReads = 0;
+// When set, every counted read is followed by the host handing the block a new ACTION array of
+// the same value and freeing the one just read; the new array is counted from then on.
+standin::HostBlock* swappingHost = nullptr;
 
 }  // namespace
 
 extern "C" double mxGetScalar(const mxArray* array) {
   using Read = double (*)(const mxArray*);
   static const Read hostRead = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "mxGetScalar"));
-  if (array != nullptr && array == countedArray) ++countedReads;
-  return hostRead(array);
+  const double value = hostRead(array);
+  if (array != nullptr && array == countedArray) {
+    ++countedReads;
+    if (swappingHost != nullptr) {
+      swappingHost->setParameter(ellipsofield::ACTION, standin::scalar(value));
+      countedArray = ellipsofield::param(swappingHost->record(), ellipsofield::ACTION);
+    }
+  }
+  return value;
 }
 
 namespace {
@@ -64,7 +75,16 @@ int readsOwed(double model, double h, double latitude, double longitude) {
          (ellipsoidal && std::fabs(longitude) > 180.0);
 }
 
-int readsOfOneCall(double model, double action, const Signal& s) {
+// The reads a whole call owes, over every element of `s`.
+int readsOwed(double model, const Signal& s) {
+  int owed = 0;
+  for (std::size_t i = 0; i < s.heights.size(); ++i) {
+    owed += readsOwed(model, s.heights[i], s.latitudes[i], s.longitudes[i]);
+  }
+  return owed;
+}
+
+int readsOfOneCall(double model, double action, const Signal& s, bool swapsAction = false) {
   standin::HostSession session;
   Settings settings;
   settings.model = model;
@@ -76,7 +96,9 @@ int readsOfOneCall(double model, double action, const Signal& s) {
   block.host().connectOutput(static_cast<int>(s.heights.size()));
   countedArray = ellipsofield::param(block.record(), ellipsofield::ACTION);
   countedReads = 0;
+  swappingHost = swapsAction ? &block.host() : nullptr;
   ellipsofield::mdlComputeOutputs(block.record(), 0);
+  swappingHost = nullptr;
   countedArray = nullptr;
   return countedReads;
 }
@@ -99,13 +121,22 @@ TEST(ActionReads, OnePerElementAndOnePerActingCheck) {
   for (double model : {kTaylor, kClose, kExact}) {
     for (const ReadCase& c : kReadCases) {
       const Signal s = signalWith(c.width, c.negativeAt, c.latitudeAt, c.longitudeAt);
-      int owed = 0;
-      for (int i = 0; i < c.width; ++i) {
-        owed += readsOwed(model, s.heights[i], s.latitudes[i], s.longitudes[i]);
-      }
-      EXPECT_EQ(readsOfOneCall(model, kNone, s), owed)
+      EXPECT_EQ(readsOfOneCall(model, kNone, s), readsOwed(model, s))
           << "model " << model << ", width " << c.width << ", negative at " << c.negativeAt
           << ", latitude at " << c.latitudeAt << ", longitude at " << c.longitudeAt;
+    }
+  }
+}
+
+// Nothing keeps the array of one read alive for the next: each read looks ACTION up in the
+// record again, so it finds the array the host holds at that moment and never a freed one.
+TEST(ActionReads, EachReadFindsTheArrayTheRecordHoldsThen) {
+  const ReadCase cases[] = {{2, -1, -1, -1}, {65, 3, 64, 10}, {130, 64, 65, 129}};
+  for (double model : {kTaylor, kClose, kExact}) {
+    for (const ReadCase& c : cases) {
+      const Signal s = signalWith(c.width, c.negativeAt, c.latitudeAt, c.longitudeAt);
+      EXPECT_EQ(readsOfOneCall(model, kNone, s, true), readsOwed(model, s))
+          << "model " << model << ", width " << c.width;
     }
   }
 }

@@ -6,24 +6,21 @@
 #include <limits>
 #include <vector>
 
-#include "platform/block_engine.h"
 #include "platform/host_arrays.h"
-#include "platform/host_block.h"
 #include "tests/support/bit_compare.h"
 #include "tests/support/block_messages.h"
-#include "tests/support/dialog_settings.h"
-#include "tests/support/loaded_module.h"
+#include "tests/support/equator_block.h"
 #include "tests/support/stated_value.h"
 
 namespace {
 
 using ellipsofield::testing::bitIdentical;
+using ellipsofield::testing::EquatorBlock;
 using ellipsofield::testing::kEquatorialGravity;
-using ellipsofield::testing::moduleEntry;
+using ellipsofield::testing::kUnwrittenOutput;
 using standin::ArrayClass;
 using standin::ArrayPtr;
 
-constexpr double kUnwritten = -1.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 enum class Row { SampleTimes, Outputs, NoFlag };
@@ -69,44 +66,30 @@ std::vector<FlagForm> flagForms() {
 }
 
 TEST(EngineFlagForms, ThroughTheLoadedModule) {
-  const standin::MexFunction entry = moduleEntry();
   for (const FlagForm& form : flagForms()) {
     SCOPED_TRACE(form.label);
-    standin::HostSession session;
-    standin::HostBlock block("ellipsofield", "model/gravity",
-                             ellipsofield::testing::parameterArrays({}));
-    standin::BlockEngine engine(entry, block);
-    ASSERT_FALSE(engine.sizesCall().has_value());
-    engine.engineCall(standin::kStartFlag);
-    ASSERT_EQ(block.errorStatus(), nullptr);
-    block.connectInput(0, {0.0});
-    block.connectInput(1, {0.0});
-    block.connectOutput(1, kUnwritten);
-
-    BlockInstance* S = block.record();
-    mxArray* left[2] = {nullptr, reinterpret_cast<mxArray*>(S)};
-    const mxArray* right[4] = {nullptr, nullptr, nullptr, form.flag.get()};
-    entry(-1, left, 4, right);
+    EquatorBlock block;
+    block.engineCall(form.flag.get());
+    const BlockInstance* S = block.record();
 
     switch (form.row) {
       case Row::SampleTimes:
         EXPECT_EQ(block.errorStatus(), nullptr);
         EXPECT_EQ(S->sampleTimes[0].period, -1.0);
-        EXPECT_TRUE(bitIdentical(block.output().at(0), kUnwritten));
+        EXPECT_TRUE(bitIdentical(block.output(), kUnwrittenOutput));
         break;
       case Row::Outputs:
         EXPECT_EQ(block.errorStatus(), nullptr);
         EXPECT_EQ(S->sampleTimes[0].period, 0.0);
-        EXPECT_TRUE(bitIdentical(block.output().at(0), kEquatorialGravity));
+        EXPECT_TRUE(bitIdentical(block.output(), kEquatorialGravity));
         break;
       case Row::NoFlag:
         EXPECT_STREQ(block.errorStatus(), ellipsofield::testing::kInvalidEngineFlag);
         EXPECT_EQ(S->sampleTimes[0].period, 0.0);
-        EXPECT_TRUE(bitIdentical(block.output().at(0), kUnwritten));
+        EXPECT_TRUE(bitIdentical(block.output(), kUnwrittenOutput));
         EXPECT_NE(S->userData, nullptr) << "the running cache is untouched";
         break;
     }
-    engine.engineCall(standin::kTerminateFlag);
   }
 }
 

@@ -14,7 +14,9 @@ function(compare_with_build_tree runner)
       else()
         set(program ${BUILD_RUNNER})
       endif()
-      execute_process(COMMAND ${program} ${arguments}
+      # Without INPUT the runner reads a standard input that is a pipe or a file: /dev/null
+      # keeps it on the embedded default whatever the suite's standard input is.
+      execute_process(COMMAND ${program} ${arguments} INPUT_FILE /dev/null
         OUTPUT_VARIABLE ${side}_out ERROR_VARIABLE ${side}_err RESULT_VARIABLE ${side}_status)
     endforeach()
     if(NOT installed_status STREQUAL built_status)

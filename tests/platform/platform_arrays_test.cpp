@@ -53,11 +53,8 @@ TEST(HostArrayClasses, EveryClassIsMadeZeroedWithItsQueries) {
     const std::vector<unsigned char> zeros(6 * c.elementSize, 0);
     ASSERT_NE(mxGetData(array.get()), nullptr);
     EXPECT_EQ(std::memcmp(mxGetData(array.get()), zeros.data(), zeros.size()), 0);
-    if (c.arrayClass == ArrayClass::Double) {
-      EXPECT_EQ(mxGetPr(array.get()), mxGetData(array.get()));
-    } else {
-      EXPECT_EQ(mxGetPr(array.get()), nullptr) << "only double arrays have real doubles";
-    }
+    EXPECT_EQ(static_cast<void*>(mxGetPr(array.get())), mxGetData(array.get()))
+        << "mxGetPr answers with the data of every class, as hosts commonly do";
   }
 }
 
@@ -174,7 +171,7 @@ TEST(HostArrayText, CharRowOfCodeUnits) {
   const auto* units = static_cast<const std::uint16_t*>(mxGetData(abc.get()));
   EXPECT_EQ(units[1], u'b');
   EXPECT_EQ(units[2], u'c');
-  EXPECT_EQ(mxGetPr(abc.get()), nullptr);
+  EXPECT_EQ(static_cast<void*>(mxGetPr(abc.get())), mxGetData(abc.get()));
 
   ArrayPtr high(mxCreateString("\xe9"));
   EXPECT_EQ(mxGetScalar(high.get()), 233.0) << "bytes are taken unsigned";

@@ -46,7 +46,7 @@ inline constexpr const char* kParameterCountMessage =
     "Incorrect number of parameters specified.  Need to supply 9: MODEL, UNITS, NO_ATMOS, "
     "PRECESSING, MONTH, DAY, YEAR, NO_CENTRIFUGAL, AND ACTION ";
 inline constexpr const char* kAllocationMessage = "Could not allocate data cache memory";
-inline constexpr const char* kInvalidEngineFlag = "Invalid flag encountered in simulink";
+inline constexpr const char* kInvalidEngineFlag = "Invalid flag encountered in the host";
 
 // The sizes call's messages, each naming the module by its banner.
 inline constexpr const char* kBanner = "MEX level2 S-function \"ellipsofield\"";
