@@ -49,8 +49,8 @@ namespace {
 void requireExactMethod(const Settings& settings) {
   if (settings.method != Method::Exact) {
     throw SettingsError(
-        "ellipsofield: the gravity vector is the exact method's (Method::Exact); the Taylor "
-        "series and the close approximation give its magnitude alone");
+        "ellipsofield: the gravity vector is the exact method's alone; the Taylor series and "
+        "the close approximation give its magnitude only");
   }
 }
 
