@@ -80,8 +80,9 @@ const char* refusedDefiningConstants(double a, double f, double gm, double omega
   if (!(finite(gm) && gm > 0.0)) {
     return "ellipsofield: the ellipsoid's GM must be finite and greater than 0 m^3/s^2";
   }
-  if (!(finite(omega) && omega >= 0.0)) {
-    return "ellipsofield: the ellipsoid's rotation rate omega must be finite and 0 or more rad/s";
+  // Only ω² enters the field, so a body turning the other way (ω < 0) is as well defined.
+  if (!finite(omega)) {
+    return "ellipsofield: the ellipsoid's rotation rate omega must be finite (rad/s)";
   }
   return nullptr;
 }

@@ -51,7 +51,7 @@ struct LevelEllipsoid {
   PotentialForm form;
 };
 
-// Null when a, f, GM and ω define a level ellipsoid (finite, a > 0, 0 ≤ f < 1, GM > 0, ω ≥ 0),
+// Null when a, f, GM and ω define a level ellipsoid (finite, a > 0, 0 ≤ f < 1, GM > 0),
 // else the message that says which constant is refused and why.
 const char* refusedDefiningConstants(double a, double f, double gm, double omega);
 

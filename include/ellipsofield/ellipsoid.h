@@ -29,8 +29,8 @@ class ELLIPSOFIELD_API Ellipsoid {
   static Ellipsoid GRS80();
 
   // A user's own ellipsoid. Throws SettingsError, naming the constant, unless a is finite and
-  // greater than 0 (m), 0 ≤ f < 1, GM is finite and greater than 0 (m³/s²) and ω is finite and
-  // 0 or more (rad/s).
+  // greater than 0 (m), 0 ≤ f < 1, GM is finite and greater than 0 (m³/s²) and ω is finite
+  // (rad/s; only ω² enters the field, so a body turning the other way may give ω < 0).
   static Ellipsoid fromFlattening(double semiMajorAxis, double flattening, double gm,
                                   double rotationRate);
   // The same with J2 in place of f; also a SettingsError when no flattening from 0 up to 1

@@ -292,7 +292,7 @@ class Ellipsoid:
     gm : float
         Mass constant GM, m³/s²; finite and greater than 0.
     omega : float
-        Rotation rate, rad/s; finite and 0 or more.
+        Rotation rate, rad/s; finite (only ω² enters, so its sign does not matter).
     j2 : float, optional
         The dynamical form factor J2 instead of ``f``; the flattening is the one that gives it.
     gm_without_atmosphere : float, optional

@@ -102,8 +102,6 @@ TEST(EllipsoidConstants, RefusedNamingTheConstant) {
        "rotation rate"},
       {"omega infinite", [=] { Ellipsoid::fromFlattening(kEarthA, 0.003, kEarthGm, inf); },
        "rotation rate"},
-      {"omega < 0", [] { Ellipsoid::fromFlattening(kEarthA, 0.003, kEarthGm, -1e-5); },
-       "rotation rate"},
       // J2 = 0.5 asks for more flattening than any ellipsoid has; GM is checked before it.
       {"J2 too large", [] { Ellipsoid::fromJ2(kEarthA, 0.5, kEarthGm, kEarthOmega); }, "J2"},
       {"J2 NaN", [=] { Ellipsoid::fromJ2(kEarthA, nan, kEarthGm, kEarthOmega); }, "J2"},
@@ -169,6 +167,25 @@ TEST(EllipsoidConstants, WgsOnlySettingsNeedTheirConstant) {
   EXPECT_NEAR(atJ2000, fixedRate, 1e-15 * fixedRate);
   EXPECT_NE(NormalGravity(precessing)(1000.0, 60.0, 0.0),
             NormalGravity(settingsFor(grs80))(1000.0, 60.0, 0.0));
+}
+
+// Only ω² enters normal gravity: a body turning the other way has the same field, bit for bit.
+TEST(EllipsoidConstants, RotationInEitherSenseGivesTheSameField) {
+  const Ellipsoid east = mars();
+  const Ellipsoid west = Ellipsoid::fromFlattening(east.semiMajorAxis(), east.flattening(),
+                                                   east.gm(), -east.rotationRate());
+  for (const Method method : {Method::TaylorSeries, Method::CloseApproximation, Method::Exact}) {
+    const NormalGravity a(settingsFor(east, method));
+    const NormalGravity b(settingsFor(west, method));
+    for (const double latitude : {-70.0, 0.0, 33.0}) {
+      EXPECT_EQ(bitsOf(a(2500.0, latitude, 40.0)), bitsOf(b(2500.0, latitude, 40.0)))
+          << static_cast<int>(method) << ", " << latitude;
+    }
+  }
+  const NormalGravity a(settingsFor(east));
+  const NormalGravity b(settingsFor(west));
+  EXPECT_EQ(bitsOf(a.northEastDown(2500.0, 33.0, 40.0).north),
+            bitsOf(b.northEastDown(2500.0, 33.0, 40.0).north));
 }
 
 // A sphere that does not turn attracts as a point mass: GM / r², straight down.

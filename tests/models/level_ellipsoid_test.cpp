@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include <GeographicLib/NormalGravity.hpp>
 #include <gtest/gtest.h>
+#include <GeographicLib/NormalGravity.hpp>
 
 #include "tests/support/bit_compare.h"
 #include "tests/support/stated_value.h"
@@ -117,8 +117,7 @@ TEST(LevelEllipsoidTest, DerivedConstantsAgreeWithGeographicLib) {
     EXPECT_LE(relativeDifference(c.ours.flattening, c.peer.Flattening()), 1e-14);
     EXPECT_LE(relativeDifference(c.ours.equatorialGravity, c.peer.EquatorialGravity()), 1e-14);
     EXPECT_LE(relativeDifference(c.ours.polarGravity, c.peer.PolarGravity()), 1e-14);
-    EXPECT_LE(relativeDifference(c.ours.dynamicalFormFactor, c.peer.DynamicalFormFactor(2)),
-              1e-13);
+    EXPECT_LE(relativeDifference(c.ours.dynamicalFormFactor, c.peer.DynamicalFormFactor(2)), 1e-13);
     // k from GeographicLib's own gravity at the equator and the pole
     const double peerK =
         c.ours.axisRatio * c.peer.PolarGravity() / c.peer.EquatorialGravity() - 1.0;
@@ -195,7 +194,8 @@ const RefusedCase kDefiningCases[] = {
     {"GM zero", kEarthA, 0.003, 0.0, kEarthOmega, "GM"},
     {"GM negative", kEarthA, 0.003, -kEarthGm, kEarthOmega, "GM"},
     {"GM infinite", kEarthA, 0.003, kInf, kEarthOmega, "GM"},
-    {"omega negative", kEarthA, 0.003, kEarthGm, -kEarthOmega, "rotation rate"},
+    {"omega negative (turning the other way)", kEarthA, 0.003, kEarthGm, -kEarthOmega, nullptr},
+    {"omega infinite", kEarthA, 0.003, kEarthGm, kInf, "rotation rate"},
     {"omega NaN", kEarthA, 0.003, kEarthGm, NAN, "rotation rate"},
 };
 
