@@ -64,17 +64,18 @@ Layout layoutOf(const StridedDoubles& operand, const std::vector<std::ptrdiff_t>
 }
 
 // One operand's view for one thread: chunks of its elements as contiguous doubles, read in
-// place when they are, else copied into the thread's buffer.
+// place when they are, else copied into the thread's buffer, which is as long as the thread's
+// longest chunk, `longest` ≤ kChunk elements.
 class ChunkView {
  public:
-  ChunkView(const StridedDoubles& operand, const BroadcastCall& call)
+  ChunkView(const StridedDoubles& operand, const BroadcastCall& call, std::size_t longest)
       : operand_(operand), shape_(call.shape), layout_(layoutOf(operand, call.shape)) {
     if (layout_ == Layout::Constant)
-      buffer_.assign(kChunk, *reinterpret_cast<double*>(operand.data));
-    if (layout_ == Layout::Strided) buffer_.resize(kChunk);
+      buffer_.assign(longest, *reinterpret_cast<double*>(operand.data));
+    if (layout_ == Layout::Strided) buffer_.resize(longest);
   }
 
-  // The doubles of elements [begin, begin + count), count ≤ kChunk, to read.
+  // The doubles of elements [begin, begin + count), count ≤ longest, to read.
   const double* read(std::int64_t begin, std::size_t count) {
     if (layout_ == Layout::Constant) return buffer_.data();
     if (layout_ == Layout::Contiguous) return elements() + begin;
@@ -117,11 +118,13 @@ class ChunkView {
 void runPiece(const NormalGravity& gravity, const RangeCheck& check, const BroadcastCall& call,
               Pass pass, std::int64_t begin, std::int64_t end,
               std::array<EventTally, kEventKinds>& tallies) {
-  ChunkView height(call.height, call);
-  ChunkView latitude(call.latitude, call);
+  const std::size_t longest =
+      static_cast<std::size_t>(std::min<std::int64_t>(kChunk, end - begin));
+  ChunkView height(call.height, call, longest);
+  ChunkView latitude(call.latitude, call, longest);
   std::optional<ChunkView> longitude;
-  if (call.withLongitude) longitude.emplace(call.longitude, call);
-  ChunkView output(call.gravity, call);
+  if (call.withLongitude) longitude.emplace(call.longitude, call, longest);
+  ChunkView output(call.gravity, call, longest);
   for (std::int64_t at = begin; at < end; at += kChunk) {
     const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, end - at));
     const double* h = height.read(at, count);
