@@ -377,8 +377,8 @@ class NormalGravity(_core.Evaluator):
             A float64 array of the broadcast shape to write the result into, and return; it
             may be one of the inputs.
         workers : int, optional
-            Threads of the call, each a contiguous piece of the output; -1 is every core the
-            process may use. The bits do not depend on it.
+            Threads of the call, which take contiguous pieces of the output in turn; -1 is
+            every core the process may use. The bits do not depend on it.
 
         Returns
         -------
