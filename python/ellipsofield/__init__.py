@@ -391,8 +391,8 @@ class NormalGravity(_core.Evaluator):
     Parameters
     ----------
     method : {"exact", "close", "taylor"}, optional
-        ``"exact"`` (the default) holds at any height; ``"close"`` (the close approximation)
-        and ``"taylor"`` (the second-order Taylor series in height) are meant for heights from
+        ``"exact"`` (the default) has no height limit and is within 2e-12 of GeographicLib to
+        10,000 km; ``"close"`` (the close approximation) and ``"taylor"`` (the second-order Taylor series in height) are meant for heights from
         0 to 20000 m (65616.7979 ft), above which the range policy reports them. ``"taylor"``
         reads no longitude.
     units : {"metric", "english"}, optional
@@ -589,8 +589,9 @@ def normal_gravity(height, latitude, longitude=None, *, method="exact", units="m
         longitude 0, for every method: normal gravity does not depend on it. The Taylor series
         does not read it.
     method : {"exact", "close", "taylor"}, optional
-        ``"exact"`` holds at any height; ``"close"`` (the close approximation) and ``"taylor"``
-        (the Taylor series) are meant for 0 to 20000 m (65616.7979 ft).
+        ``"exact"`` has no height limit and is within 2e-12 of GeographicLib to 10,000 km;
+        ``"close"`` (the close approximation) and ``"taylor"`` (the Taylor series) are meant
+        for 0 to 20000 m (65616.7979 ft).
     units : {"metric", "english"}, optional
         Heights in m and gravity in m/s², or heights in ft and gravity in ft/s².
     atmosphere : bool, optional
