@@ -10,28 +10,40 @@
 #include <vector>
 
 #include "python/broadcast_call.h"
+#include "python/ellipsoid_keyword.h"
 #include "python/evaluator_type.h"
 #include "python/keyword_settings.h"
+#include "python/vector_call.h"
 
 namespace py = pybind11;
 
 namespace ellipsofield::python {
 namespace {
 
-// An operand the package prepared: aligned native doubles of the output's shape, broadcast
-// dimensions with stride 0.
+// An operand the package prepared: aligned native doubles whose shape broadcasts to the
+// output's, read in place. Its dimensions align with the output's last ones; a dimension it
+// lacks or holds once is read with stride 0.
 StridedDoubles operandOf(const py::array& array, const std::vector<std::ptrdiff_t>& shape,
                          const char* name) {
   const bool doubles = array.dtype().is(py::dtype::of<double>());
+  const auto ndim = static_cast<std::size_t>(array.ndim());
   if (!doubles || !(array.flags() & py::detail::npy_api::NPY_ARRAY_ALIGNED_) ||
-      array.ndim() != static_cast<py::ssize_t>(shape.size()) ||
-      !std::equal(shape.begin(), shape.end(), array.shape())) {
+      ndim > shape.size()) {
     throw py::value_error(std::string("ellipsofield: ") + name +
-                          " is not an aligned float64 array of the output's shape");
+                          " is not an aligned float64 array that broadcasts to the output");
   }
-  return StridedDoubles{
-      static_cast<char*>(const_cast<void*>(array.data())),
-      std::vector<std::ptrdiff_t>(array.strides(), array.strides() + array.ndim())};
+  std::vector<std::ptrdiff_t> strides(shape.size(), 0);
+  const std::size_t lead = shape.size() - ndim;
+  for (std::size_t d = 0; d < ndim; ++d) {
+    const auto extent = static_cast<std::ptrdiff_t>(array.shape(static_cast<py::ssize_t>(d)));
+    if (extent == shape[lead + d]) {
+      strides[lead + d] = array.strides(static_cast<py::ssize_t>(d));
+    } else if (extent != 1) {
+      throw py::value_error(std::string("ellipsofield: ") + name +
+                            " does not broadcast to the output's shape");
+    }
+  }
+  return StridedDoubles{static_cast<char*>(const_cast<void*>(array.data())), std::move(strides)};
 }
 
 // One event kind's tally: (kind, count, first flat index, warning text, error text or None).
@@ -87,14 +99,19 @@ PYBIND11_MODULE(_core, module) {
   module.def(
       "configure",
       [](py::handle evaluator, py::handle method, py::handle units, py::handle atmosphere,
-         py::handle precessingDate, py::handle centrifugal, py::handle action) {
+         py::handle precessingDate, py::handle centrifugal, py::handle ellipsoid,
+         py::handle action) {
         const ellipsofield::Settings settings =
-            ef::keywordSettings(method, units, atmosphere, precessingDate, centrifugal);
+            ef::keywordSettings(method, units, atmosphere, precessingDate, centrifugal, ellipsoid);
         ef::configureEvaluator(evaluator, settings, ef::actionKeyword(action));
       },
       "evaluator"_a, "method"_a, "units"_a, "atmosphere"_a, "precessing_date"_a, "centrifugal"_a,
-      "action"_a);
+      "ellipsoid"_a, "action"_a);
   module.def("restore_fast_call", &ef::restoreFastCall, "cls"_a);
+  module.def("checked_flattening", &ef::checkedFlattening, "a"_a, "f"_a, "j2"_a, "gm"_a, "omega"_a,
+             "gm_without_atmosphere"_a, "precessing_rotation_rate_base"_a);
+  module.def("evaluate_vector", &ef::evaluateVector, "evaluator"_a, "height"_a, "latitude"_a,
+             "longitude"_a, "vector"_a, "earth_centred"_a);
   module.def("evaluate", &ef::evaluate, "evaluator"_a, "height"_a, "latitude"_a, "longitude"_a,
              "gravity"_a, "workers"_a, "pass_"_a);
   module.attr("PASS_TALLY") = static_cast<int>(ef::Pass::Tally);
