@@ -7,8 +7,10 @@
 // and no factor is moved, merged or tidied.
 //
 // Sources: Somigliana's formula for gravity on the ellipsoid; Hofmann-Wellenhof and Moritz,
-// Physical Geodesy, 2nd ed. 2006 (H+M), for the series in height and for normal gravity in
-// ellipsoidal-harmonic coordinates (u, β, λ). Equations are cited by their number there.
+// Physical Geodesy (2nd ed. 2006), for the series in height and for normal gravity in
+// ellipsoidal-harmonic coordinates (u, β, λ). Equations are cited as "H+M Eq 2-57" by their
+// numbers in the edition it carries on, Heiskanen and Moritz, Physical Geodesy (1967), as
+// models/normal_potential_series.h and GeographicLib's notes cite them.
 #pragma once
 // The stages are made part of their callers, so that a lone element's values stay in registers
 // between the library calls and a kernel's loop keeps its vectors in registers.
