@@ -3,6 +3,7 @@
 #include <random>
 
 #include "models/wgs84_constants.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield::bench {
 

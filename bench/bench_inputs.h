@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/gravity_call_constants.h"
 
 namespace ellipsofield::bench {

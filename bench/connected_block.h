@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "host/block_record.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "platform/host_block.h"
 
 namespace ellipsofield::bench {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"

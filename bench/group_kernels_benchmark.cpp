@@ -8,6 +8,7 @@
 
 #include "bench/bench_inputs.h"
 #include "models/fast_path.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield::bench {
 namespace {

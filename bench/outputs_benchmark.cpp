@@ -8,7 +8,7 @@
 #include "bench/bench_inputs.h"
 #include "bench/connected_block.h"
 #include "block/output_evaluation.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "platform/host_arrays.h"
 
 namespace ellipsofield::bench {

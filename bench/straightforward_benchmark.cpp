@@ -10,6 +10,7 @@
 #include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"
 #include "models/taylor_series.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield::bench {
 namespace {

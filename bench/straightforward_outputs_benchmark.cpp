@@ -13,12 +13,13 @@
 #include "block/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/gravity_call_constants.h"
 #include "models/fast_path.h"
 #include "models/taylor_series.h"
 #include "platform/host_arrays.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield::bench {
 namespace {
@@ -46,12 +47,17 @@ void straightforwardOutputs(BlockInstance* S) {
   const bool ellipsoidal = method != GravityMethod::TaylorSeries;
   const char* warning = ellipsoidal ? kCloseApproximationHeightLimitWarning
                                     : kTaylorHeightLimitWarning;
-  std::int32_t n = std::min(inputWidth(S, 0), std::min(inputWidth(S, 1), outputWidth(S, 0)));
-  if (ellipsoidal) n = std::min(n, inputWidth(S, 2));
-  const double* const* heights = inputElements(S, 0);
-  const double* const* latitudes = inputElements(S, 1);
-  const double* const* longitudes = inputElements(S, 2);
-  double* gravity = outputSignal(S, 0);
+  const InputSignal heightSignal = inputSignal(S, 0);
+  const InputSignal latitudeSignal = inputSignal(S, 1);
+  const InputSignal longitudeSignal = inputSignal(S, 2);
+  const OutputSignal gravitySignal = outputSignalAndWidth(S, 0);
+  std::int32_t n =
+      std::min(heightSignal.width, std::min(latitudeSignal.width, gravitySignal.width));
+  if (ellipsoidal) n = std::min(n, longitudeSignal.width);
+  const double* const* heights = heightSignal.elements;
+  const double* const* latitudes = latitudeSignal.elements;
+  const double* const* longitudes = longitudeSignal.elements;
+  double* gravity = gravitySignal.signal;
   const GravityCallConstants k = prepareGravityCallConstants(cache, bigE2, gm, outputScale);
   for (std::int32_t i = 0; i < n; ++i) {
     bool latitudeWrapped = false;

@@ -1,7 +1,7 @@
 // What the block keeps from start to terminate, as its user data.
 #pragma once
 
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/fast_path.h"
 #include "models/gravity_call_constants.h"
 

@@ -1,7 +1,7 @@
 #include "block/dialog_parameters.h"
 
-#include "block/integer_value.h"
-#include "block/parameter_rules.h"
+#include "models/integer_value.h"
+#include "models/parameter_rules.h"
 #include "host/host_interface.h"
 
 namespace ellipsofield {

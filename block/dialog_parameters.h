@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "block/integer_value.h"
+#include "models/integer_value.h"
 #include "host/host_interface.h"
 
 namespace ellipsofield {

@@ -8,7 +8,7 @@
 #include "block/block_data.h"
 #include "block/dialog_parameters.h"
 #include "host/host_interface.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {

@@ -8,7 +8,7 @@
 #include "block/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/degrees.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"

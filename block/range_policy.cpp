@@ -62,27 +62,39 @@ void checkNegativeHeight(BlockInstance* S, DataCache& cache, double h) {
   }
 }
 
-void wrapLatitude(BlockInstance* S, DataCache& cache, double& phi, bool& latitudeWrapped) {
-  if (!latitudeNeedsWrap(phi)) return;  // NaN is never wrapped
-  latitudeWrapped = true;
-  phi = wrappedLatitude(phi);
-  report(S, cache.latitudeWrapWarned, kLatitudeWrapWarning, kLatitudeWrapError);
-}
+namespace {
 
-void wrapLongitude(BlockInstance* S, DataCache& cache, double& lambda, bool latitudeWrapped) {
-  // The range test uses the longitude as received, before the adjustment.
-  const bool wrap = longitudeNeedsWrap(lambda);
-  if (latitudeWrapped) {
-    lambda = longitudeAcrossPole(lambda);
+// The wrap sequence's events as the range policy reports them under the current ACTION.
+struct ReportedWraps {
+  BlockInstance* S;
+  DataCache& cache;
+
+  void latitudeWrapped() {
+    report(S, cache.latitudeWrapWarned, kLatitudeWrapWarning, kLatitudeWrapError);
+  }
+  // The turn across the pole is told only as a warning, once, after the latitude's.
+  void longitudeTurned() {
     if (currentAction(S) == kActionWarning && cache.longitudeAdjustWarned == 0 &&
         cache.latitudeWrapWarned != 0) {
       cache.longitudeAdjustWarned = 1;
       warnWithBlockPath(S, kLongitudeAdjustWarning);
     }
   }
-  if (!wrap) return;
-  lambda = wrappedLongitude(lambda);
-  report(S, cache.longitudeWrapWarned, kLongitudeWrapWarning, kLongitudeWrapError);
+  void longitudeWrapped() {
+    report(S, cache.longitudeWrapWarned, kLongitudeWrapWarning, kLongitudeWrapError);
+  }
+};
+
+}  // namespace
+
+void wrapLatitude(BlockInstance* S, DataCache& cache, double& phi, bool& latitudeWrapped) {
+  ReportedWraps events{S, cache};
+  if (wrapLatitudeInSequence(phi, events)) latitudeWrapped = true;
+}
+
+void wrapLongitude(BlockInstance* S, DataCache& cache, double& lambda, bool latitudeWrapped) {
+  ReportedWraps events{S, cache};
+  wrapLongitudeInSequence(lambda, latitudeWrapped, events);
 }
 
 }  // namespace ellipsofield

@@ -8,7 +8,7 @@
 #include "host/block_record.h"
 #include "models/angle_wraps.h"  // kLatitudeWrapBound, kLongitudeWrapBound: a value beyond is
                                   // wrapped and reported; NaN never is
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 
 namespace ellipsofield {
 

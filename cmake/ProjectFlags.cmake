@@ -5,6 +5,10 @@ target_compile_options(ellipsofield_flags INTERFACE
   # Results are compared bit for bit: no fused multiply-add may change a rounding.
   -ffp-contract=off
   $<$<BOOL:${ELLIPSOFIELD_WERROR}>:-Werror>)
+# Every file that includes the lane types sees the same choice.
+if(ELLIPSOFIELD_ONE_LANE)
+  target_compile_definitions(ellipsofield_flags INTERFACE ELLIPSOFIELD_ONE_LANE)
+endif()
 
 if(ELLIPSOFIELD_SANITIZE AND ELLIPSOFIELD_TSAN)
   message(FATAL_ERROR "ELLIPSOFIELD_SANITIZE and ELLIPSOFIELD_TSAN exclude each other")

@@ -1,6 +1,6 @@
 #include "host/engine_dispatch.h"
 
-#include "block/integer_value.h"
+#include "models/integer_value.h"
 #include "block/life_cycle.h"
 #include "block/output_evaluation.h"
 #include "host/error_stubs.h"

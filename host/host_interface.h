@@ -85,10 +85,6 @@ inline InputSignal inputSignal(BlockInstance* S, std::int32_t k) {
   if (port == nullptr) return {nullptr, 0};
   return {port->elements, port->elements == nullptr || port->width < 0 ? 0 : port->width};
 }
-inline std::int32_t inputWidth(BlockInstance* S, std::int32_t k) { return inputSignal(S, k).width; }
-inline const double* const* inputElements(BlockInstance* S, std::int32_t k) {
-  return inputSignal(S, k).elements;
-}
 // Output k's contiguous doubles and element count, likewise.
 struct OutputSignal {
   double* signal;
@@ -98,12 +94,6 @@ inline OutputSignal outputSignalAndWidth(BlockInstance* S, std::int32_t k) {
   const BlockOutputPort* port = outputPort(S, k);
   if (port == nullptr) return {nullptr, 0};
   return {port->signal, port->signal == nullptr || port->width < 0 ? 0 : port->width};
-}
-inline std::int32_t outputWidth(BlockInstance* S, std::int32_t k) {
-  return outputSignalAndWidth(S, k).width;
-}
-inline double* outputSignal(BlockInstance* S, std::int32_t k) {
-  return outputSignalAndWidth(S, k).signal;
 }
 
 inline void* userData(const BlockInstance* S) { return S->userData; }

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "block/dialog_parameters.h"
-#include "block/integer_value.h"
+#include "models/integer_value.h"
 #include "block/life_cycle.h"
 #include "block/output_evaluation.h"
 #include "host/error_stubs.h"

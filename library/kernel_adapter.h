@@ -1,6 +1,6 @@
-// The library's one way into the block's numeric code: the settings check and the formed
-// constants of the block's dialog parameters, and the block's ACTION None element sequence over
-// arrays. Nothing else in the library includes models/ or block/.
+// The library's one way into the numeric core: the settings check and the formed
+// constants of the settings, and the ACTION None element sequence over
+// arrays. Nothing else in the library includes models/; nothing in it includes block/.
 #pragma once
 
 #include <cstddef>

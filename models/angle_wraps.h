@@ -1,14 +1,14 @@
 // The arithmetic of the range policy on angles: a latitude beyond ±π/2 wrapped back over the
 // pole, the longitude turned to the opposite meridian when that happens, and a longitude beyond
-// ±π wrapped into [−π, π]. Pure: whether and how a wrap is reported is the caller's affair.
+// ±π wrapped into [−π, π], and the sequence in which one element's angles take them. Whether and
+// how a wrap is reported is the caller's affair: the sequence tells it of each wrap it makes.
 #pragma once
 
 #include <cmath>
 
-namespace ellipsofield {
+#include "models/constants.h"
 
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kHalfPi = 1.5707963267948966;
+namespace ellipsofield {
 
 // The ranges left alone (radians): |φ| ≤ π/2 and |λ| ≤ π. NaN lies inside both: comparisons
 // with it fail, so it is never wrapped.
@@ -41,6 +41,45 @@ inline double wrappedLongitude(double lambda) {
   const double c = b * kOneOverPi;  // |λ| in half turns
   const double k = std::ceil((c - 1.0) * 0.5);
   return (c - (k + k)) * s * kPi;
+}
+
+// ---- One element's wrap sequence ----
+// `events` is told of each change as it is made: latitudeWrapped(), longitudeTurned() and
+// longitudeWrapped(). The block's range policy reports them; the library's ACTION None does not.
+
+// φ wrapped when it lies beyond ±π/2; returns whether it was.
+template <typename Events>
+bool wrapLatitudeInSequence(double& phi, Events& events) {
+  if (!latitudeNeedsWrap(phi)) return false;  // NaN is never wrapped
+  phi = wrappedLatitude(phi);
+  events.latitudeWrapped();
+  return true;
+}
+
+// λ turned across the pole after a latitude wrap, then wrapped when the longitude as received,
+// before the turn, lay beyond ±π.
+template <typename Events>
+void wrapLongitudeInSequence(double& lambda, bool latitudeWrapped, Events& events) {
+  const bool wrap = longitudeNeedsWrap(lambda);
+  if (latitudeWrapped) {
+    lambda = longitudeAcrossPole(lambda);
+    events.longitudeTurned();
+  }
+  if (!wrap) return;
+  lambda = wrappedLongitude(lambda);
+  events.longitudeWrapped();
+}
+
+// The sequence under ACTION None: the wraps made, none reported. `lambda` is null for a method
+// that reads no longitude.
+inline void wrapWithoutReport(double& phi, double* lambda) {
+  struct Unreported {
+    void latitudeWrapped() {}
+    void longitudeTurned() {}
+    void longitudeWrapped() {}
+  } events;
+  const bool latitudeWrapped = wrapLatitudeInSequence(phi, events);
+  if (lambda != nullptr) wrapLongitudeInSequence(*lambda, latitudeWrapped, events);
 }
 
 }  // namespace ellipsofield

@@ -2,39 +2,9 @@
 
 #include <cmath>
 
-#include "models/gravity_formulas.h"
+#include "models/constants.h"
 
 namespace ellipsofield {
-
-namespace {
-
-// Julian centuries per day: the double nearest 1/36525, applied as a product.
-constexpr double kCenturiesPerDay = 2.7378507871321012e-05;
-constexpr double kJ2000 = 2451545.0;
-constexpr double kPrecessionRate = 7.086e-12;         // rad/s
-constexpr double kPrecessionRatePerCentury = 4.3e-15;  // rad/s per Julian century
-
-}  // namespace
-
-void ellipsoidalGravityComponents(double h, double cosPhi, double sinPhi, double cosLambda,
-                                  double sinLambda, const GravityCallConstants& k,
-                                  double& gammaU, double& gammaBeta, double& cosBeta,
-                                  double& sinBeta, double& u, double& bigU, double& w) {
-  using ELLIPSOFIELD_INSTRUCTION_SET::Single;
-  const auto g = ELLIPSOFIELD_INSTRUCTION_SET::pointGeometry(
-      k, Single{h}, Single{sinPhi}, Single{cosPhi}, Single{sinLambda}, Single{cosLambda});
-  const double alpha = std::atan(g.tanAlpha.v);
-  const double beta = std::atan(g.tanBeta.v);
-  sinBeta = std::sin(beta);
-  cosBeta = std::cos(beta);
-  const auto c = ELLIPSOFIELD_INSTRUCTION_SET::gravityComponents(k, g, Single{alpha},
-                                                                 Single{sinBeta}, Single{cosBeta});
-  gammaU = c.gammaU.v;
-  gammaBeta = c.gammaBeta.v;
-  u = g.u.v;
-  bigU = g.bigU.v;
-  w = c.w.v;
-}
 
 double normalPotentialQ0(const Wgs84Constants& constants, double bigE2) {
   const double bigE = constants.linearEccentricity;
@@ -44,24 +14,24 @@ double normalPotentialQ0(const Wgs84Constants& constants, double bigE2) {
   return (std::atan(bigE / b) * (b * b * inverseE2 * 3.0 + 1.0) - inverseE * b * 3.0) * 0.5;
 }
 
-double rotationRateInUse(const DataCache& cache) {
-  if (cache.precessing == 0) {
-    return cache.constants->rotationRate;
+double rotationRateInUse(const GravitySettings& settings, const Wgs84Constants& constants) {
+  if (!settings.precessing) {
+    return constants.rotationRate;
   }
-  const double centuries = (julianDate(cache) - kJ2000) * kCenturiesPerDay;  // T
-  return (centuries * kPrecessionRatePerCentury + cache.constants->precessingRotationRateBase) +
+  const double centuries =
+      (julianDate(settings.month, settings.day, settings.year) - kJ2000) * kCenturiesPerDay;  // T
+  return (centuries * kPrecessionRatePerCentury + constants.precessingRotationRateBase) +
          kPrecessionRate;
 }
 
-double julianDate(const DataCache& cache) {
-  double year = cache.year;
-  double month = static_cast<double>(cache.month);
-  const double day = cache.day;
-  if (cache.month <= 2) {
+double julianDate(std::int32_t monthCode, double day, double yearOfDate) {
+  double year = yearOfDate;
+  double month = static_cast<double>(monthCode);
+  if (monthCode <= 2) {
     year = year - 1.0;
     month = month + 12.0;
   }
-  const double century = std::floor(year * 0.01);                        // A
+  const double century = std::floor(year * 0.01);                         // A
   const double gregorian = std::floor(century * 0.25) + (2.0 - century);  // B
   // 1524 rather than 1524.5: a whole-numbered day stands for its noon.
   return std::floor((year + 4716.0) * 365.25) + std::floor((month + 1.0) * 30.6001) + gregorian +

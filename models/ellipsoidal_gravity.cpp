@@ -7,65 +7,53 @@
 namespace ellipsofield {
 namespace {
 
-using ELLIPSOFIELD_INSTRUCTION_SET::GravityComponents;
-using ELLIPSOFIELD_INSTRUCTION_SET::PointGeometry;
-using ELLIPSOFIELD_INSTRUCTION_SET::Single;
+namespace lanes = ELLIPSOFIELD_INSTRUCTION_SET;
 
 // The point's geometry, α and β for one element; the arc tangent of α's argument, ready first,
 // is taken first so that it can overlap β's.
 struct LoneElement {
-  PointGeometry<Single> geometry;
-  Single alpha;
-  Single sinBeta;
-  Single cosBeta;
+  lanes::PointGeometry<double> geometry;
+  double alpha;
+  double sinBeta;
+  double cosBeta;
 };
 
-[[gnu::always_inline]] inline LoneElement loneElement(const GravityCallConstants& k, double h,
-                                                      double sinPhi, double cosPhi,
+[[gnu::always_inline]] inline LoneElement loneElement(const GravityCallConstants& constants,
+                                                      double h, double sinPhi, double cosPhi,
                                                       double lambda) {
-  LoneElement e;
-  e.geometry = pointGeometry(k, Single{h}, Single{sinPhi}, Single{cosPhi},
-                             Single{std::sin(lambda)}, Single{std::cos(lambda)});
-  e.alpha = Single{std::atan(e.geometry.tanAlpha.v)};
-  const double beta = std::atan(e.geometry.tanBeta.v);
-  e.sinBeta = Single{std::sin(beta)};
-  e.cosBeta = Single{std::cos(beta)};
-  return e;
+  LoneElement element;
+  element.geometry = lanes::pointGeometry<double>(constants, h, sinPhi, cosPhi, std::sin(lambda),
+                                                  std::cos(lambda));
+  element.alpha = std::atan(element.geometry.tanAlpha);
+  const double beta = std::atan(element.geometry.tanBeta);
+  element.sinBeta = std::sin(beta);
+  element.cosBeta = std::cos(beta);
+  return element;
 }
 
 }  // namespace
 
 double closeApproximationGravity(double h, double phi, double lambda,
-                                 const GravityCallConstants& k) {
-  const LoneElement e = loneElement(k, h, std::sin(phi), std::cos(phi), lambda);
-  const GravityComponents<Single> c =
-      gravityComponents(k, e.geometry, e.alpha, e.sinBeta, e.cosBeta);
-  return closeApproximationMagnitude(k, c.gammaU, c.gammaBeta).v;
+                                 const GravityCallConstants& constants) {
+  const LoneElement element = loneElement(constants, h, std::sin(phi), std::cos(phi), lambda);
+  const lanes::GravityComponents<double> components = lanes::gravityComponents<double>(
+      constants, element.geometry, element.alpha, element.sinBeta, element.cosBeta);
+  return lanes::closeApproximationMagnitude<double>(constants, components.gammaU,
+                                                    components.gammaBeta);
 }
 
-double exactGravity(double h, double phi, double lambda, const GravityCallConstants& k) {
-  const double s = std::sin(phi);
-  const double c = std::cos(phi);
-  const double psi = std::atan(tanGeocentricLatitude(k, Single{s}, Single{c}).v);
+double exactGravity(double h, double phi, double lambda, const GravityCallConstants& constants) {
+  const double sinPhi = std::sin(phi);
+  const double cosPhi = std::cos(phi);
+  const double psi = std::atan(lanes::tanGeocentricLatitude<double>(constants, sinPhi, cosPhi));
   const double delta = phi - psi;
-  const ELLIPSOFIELD_INSTRUCTION_SET::VerticalTurn<Single> turn = {
-      Single{std::sin(psi)}, Single{std::cos(psi)}, Single{std::sin(delta)},
-      Single{std::cos(delta)}};
-  const LoneElement e = loneElement(k, h, s, c, lambda);
-  const GravityComponents<Single> components =
-      gravityComponents(k, e.geometry, e.alpha, e.sinBeta, e.cosBeta);
-  return exactMagnitude(k, e.geometry, components, e.sinBeta, e.cosBeta, turn).v;
-}
-
-double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double bigE2, double gm, double outputScale) {
-  return closeApproximationGravity(h, phi, lambda,
-                                   prepareGravityCallConstants(cache, bigE2, gm, outputScale));
-}
-
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double bigE2,
-                    double gm, double outputScale) {
-  return exactGravity(h, phi, lambda, prepareGravityCallConstants(cache, bigE2, gm, outputScale));
+  const lanes::VerticalTurn<double> turn = {std::sin(psi), std::cos(psi), std::sin(delta),
+                                            std::cos(delta)};
+  const LoneElement element = loneElement(constants, h, sinPhi, cosPhi, lambda);
+  const lanes::GravityComponents<double> components = lanes::gravityComponents<double>(
+      constants, element.geometry, element.alpha, element.sinBeta, element.cosBeta);
+  return lanes::exactMagnitude<double>(constants, element.geometry, components, element.sinBeta,
+                                       element.cosBeta, turn);
 }
 
 }  // namespace ellipsofield

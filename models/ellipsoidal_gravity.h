@@ -1,7 +1,6 @@
 // The close approximation and exact methods, built on the ellipsoidal components.
 #pragma once
 
-#include "models/data_cache.h"
 #include "models/gravity_call_constants.h"
 
 namespace ellipsofield {
@@ -15,13 +14,5 @@ double closeApproximationGravity(double h, double phi, double lambda,
 // Magnitude of the vector turned into (down, north) of the geodetic vertical, times the call's
 // output scale. Same arguments as closeApproximationGravity.
 double exactGravity(double h, double phi, double lambda, const GravityCallConstants& k);
-
-// The same for one element on its own, with the call's constants formed from the cache:
-// @param bigE2 E² = E × E (m²); @param gm (m³/s²)
-// @param outputScale 1 for m/s², feet per metre for ft/s²
-double closeApproximationGravity(double h, double phi, double lambda, const DataCache& cache,
-                                 double bigE2, double gm, double outputScale);
-double exactGravity(double h, double phi, double lambda, const DataCache& cache, double bigE2,
-                    double gm, double outputScale);
 
 }  // namespace ellipsofield

@@ -12,11 +12,12 @@
 // the same operands, only interleaved across elements.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "models/data_cache.h"
 #include "models/gravity_call_constants.h"
+#include "models/gravity_settings.h"
 
 namespace ellipsofield {
 
@@ -95,7 +96,7 @@ using GatherInRange = int (*)(const ElementPointers& elements, int from, int cou
 
 // The entry points of the fast path as compiled for one instruction set.
 struct FastPath {
-  const char* instructionSet;  // "x86-64" or "AVX"
+  const char* instructionSet;  // "x86-64", "AVX" or "one lane"
   GroupKernel taylorSeries;
   GroupKernel closeApproximation;
   GroupKernel exact;
@@ -103,10 +104,13 @@ struct FastPath {
   GatherInRange gatherHeightsLatitudesAndLongitudes;
 };
 
-// The table compiled for the x86-64 baseline, which every x86-64 processor runs.
+// The table compiled for the x86-64 baseline, which every x86-64 processor runs; in a build with
+// ELLIPSOFIELD_ONE_LANE, the one table, which any processor runs.
 const FastPath& baselineFastPath();
+#ifndef ELLIPSOFIELD_ONE_LANE
 // The table compiled for AVX; only for a processor that has it.
 const FastPath& avxFastPath();
+#endif
 // The widest table this processor and its operating system run, as the compiler's runtime found
 // when the program or module was loaded.
 const FastPath& fastPathForThisProcessor();
@@ -114,13 +118,27 @@ const FastPath& fastPathForThisProcessor();
 // The group kernel of `method` in `table`, or null for a code that is no method.
 GroupKernel groupKernel(const FastPath& table, GravityMethod method);
 
-// Gravity of `n` elements of contiguous arrays, already converted (m, radians) and past any range
-// policy, with the call's constants: gravity[i] for h[i], phi[i] and lambda[i] (lambda not read
-// by the Taylor series, may be null there), group by group, with the call order the width
-// calls for. `hook`, when given, is called once per element. `gravity` may be one of the inputs.
-void evaluateGravity(const FastPath& table, GravityMethod method,
-                     const GravityCallConstants& constants, std::size_t n, const double* h,
-                     const double* phi, const double* lambda, double* gravity,
-                     const PerElementHook& hook = {});
+// Gravity of `n` elements group by group with the call's constants and the call order the width
+// calls for: `fillGroup(first, count, inputs)` writes the converted inputs of elements first to
+// first + count − 1 (m, radians, past any range policy; longitudes only for a method that reads
+// them) into `inputs`, and the method's group kernel of `table` writes their gravity to
+// gravity[first..]. Nothing is written for a code that is no method.
+template <typename FillGroup>
+void evaluateInGroups(const FastPath& table, GravityMethod method,
+                      const GravityCallConstants& constants, std::size_t n, double* gravity,
+                      FillGroup&& fillGroup) {
+  const GroupKernel kernel = groupKernel(table, method);
+  if (kernel == nullptr) return;
+  const CallOrder order =
+      callOrderForWidth(method, static_cast<std::int64_t>(std::min<std::size_t>(n, INT64_MAX)));
+  const bool readsLongitude = method != GravityMethod::TaylorSeries;
+  GroupInputs group;
+  for (std::size_t first = 0; first < n; first += kGroupLength) {
+    const int count = static_cast<int>(std::min<std::size_t>(kGroupLength, n - first));
+    fillGroup(first, count, group);
+    kernel(constants, count, group.h, group.phi, readsLongitude ? group.lambda : nullptr,
+           gravity + first, order, PerElementHook{});
+  }
+}
 
 }  // namespace ellipsofield

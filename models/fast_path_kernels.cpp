@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "models/constants.h"
 #include "models/fast_path.h"
 #include "models/gravity_formulas.h"
 #include "models/in_range_test.h"
@@ -20,26 +21,26 @@ using GroupColumn = double[kGroupLength];
 // repeat the last element, so they compute ordinary values that are never written out.
 template <typename V>
 int paddedCount(int n) {
-  return (n + V::kWidth - 1) & ~(V::kWidth - 1);
+  return (n + kWidth<V> - 1) & ~(kWidth<V> - 1);
 }
 
 // The inputs are read where the caller keeps them: elements i.. of an n-element array, the
 // spare lanes reading the last element again.
 template <typename V>
 V loadElements(const double* p, int i, int n) {
-  if (i + V::kWidth <= n) return V::loadUnaligned(p + i);
-  alignas(32) double spare[V::kWidth];
-  for (int l = 0; l < V::kWidth; ++l) spare[l] = p[i + l < n ? i + l : n - 1];
-  return V::load(spare);
+  if (i + kWidth<V> <= n) return loadUnaligned<V>(p + i);
+  alignas(32) double spare[kWidth<V>];
+  for (int l = 0; l < kWidth<V>; ++l) spare[l] = p[i + l < n ? i + l : n - 1];
+  return load<V>(spare);
 }
 template <typename V>
 void storeElements(double* p, int i, int n, V a) {
-  if (i + V::kWidth <= n) {
-    a.storeUnaligned(p + i);
+  if (i + kWidth<V> <= n) {
+    storeUnaligned(a, p + i);
     return;
   }
-  alignas(32) double spare[V::kWidth];
-  a.store(spare);
+  alignas(32) double spare[kWidth<V>];
+  store(a, spare);
   for (int l = 0; i + l < n; ++l) p[i + l] = spare[l];
 }
 
@@ -52,18 +53,18 @@ void storeElements(double* p, int i, int n, V a) {
 template <typename V, bool kReadsLongitude>
 int gatherVectorsInRange(const ElementPointers& e, int from, int count,
                          const InRangeBounds& bounds, GroupInputs& inputs) {
-  const V heightScale = V::splat(e.heightScale);
-  const V angleScale = V::splat(e.angleScale);
+  const V heightScale = splat<V>(e.heightScale);
+  const V angleScale = splat<V>(e.angleScale);
   int j = from;
-  for (; j + V::kWidth <= count; j += V::kWidth) {
-    const V h = V::gather(e.heights + j) * heightScale;
-    const V phi = V::gather(e.latitudes + j) * angleScale;
-    V lambda = V::splat(0.0);
-    if constexpr (kReadsLongitude) lambda = V::gather(e.longitudes + j) * angleScale;
+  for (; j + kWidth<V> <= count; j += kWidth<V>) {
+    const V h = gather<V>(e.heights + j) * heightScale;
+    const V phi = gather<V>(e.latitudes + j) * angleScale;
+    V lambda = splat<V>(0.0);
+    if constexpr (kReadsLongitude) lambda = gather<V>(e.longitudes + j) * angleScale;
     if (anyOutOfRange<V, kReadsLongitude>(h, phi, lambda, bounds)) return j;
-    h.storeUnaligned(inputs.h + j);
-    phi.storeUnaligned(inputs.phi + j);
-    if constexpr (kReadsLongitude) lambda.storeUnaligned(inputs.lambda + j);
+    storeUnaligned(h, inputs.h + j);
+    storeUnaligned(phi, inputs.phi + j);
+    if constexpr (kReadsLongitude) storeUnaligned(lambda, inputs.lambda + j);
   }
   return j;
 }
@@ -78,8 +79,10 @@ int gatherInRange(const ElementPointers& e, int from, int count, const InRangeBo
 #ifdef __AVX__
   j = gatherVectorsInRange<Quad, kReadsLongitude>(e, j, count, bounds, inputs);
 #endif
+#ifndef ELLIPSOFIELD_ONE_LANE
   j = gatherVectorsInRange<Pair, kReadsLongitude>(e, j, count, bounds, inputs);
-  return gatherVectorsInRange<Single, kReadsLongitude>(e, j, count, bounds, inputs);
+#endif
+  return gatherVectorsInRange<double, kReadsLongitude>(e, j, count, bounds, inputs);
 }
 
 // ---- Ellipsoidal methods ----
@@ -111,8 +114,8 @@ struct ComponentColumns {
 
 template <typename V>
 PointGeometry<V> loadGeometry(const ComponentColumns& b, int i) {
-  return {V::load(b.u2 + i), V::load(b.bigU + i), V::load(b.u + i),
-          V::load(b.r + i),  V::load(b.tanBeta + i), V::load(b.tanAlpha + i)};
+  return {load<V>(b.u2 + i), load<V>(b.bigU + i), load<V>(b.u + i),
+          load<V>(b.r + i),  load<V>(b.tanBeta + i), load<V>(b.tanAlpha + i)};
 }
 
 // For the exact method: ψ and δ = φ − ψ.
@@ -146,16 +149,19 @@ constexpr struct IndexOrder {
   }
 } kIndexOrder;
 
-constexpr int kMagnitudeRanges = ByteCounters::kCount;
+constexpr int kMagnitudeRanges = 16;
 static_assert(kGroupLength < 256, "a range's count must fit its byte");
 
-// A counting sort of elements 0..n−1 by range, |angle| × rangesPerRadian cut to a whole number,
-// with the counts in byte counters. Any double gets a range in 0..15: the minimum with 15 is
-// taken before the conversion, and gives 15 for a NaN as well.
+// A counting sort of elements 0..n−1 by range, |angle| × rangesPerRadian cut to a whole number.
+// Any double gets a range in 0..15: the minimum with 15 is taken before the conversion, and
+// gives 15 for a NaN as well.
+#ifndef ELLIPSOFIELD_ONE_LANE
+// The ranges two at a time, the counts in byte counters.
+static_assert(kMagnitudeRanges == ByteCounters::kCount, "one byte counter per range");
 void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSequence order) {
   alignas(16) int range[kGroupLength];
-  const Pair perRadian = Pair::splat(rangesPerRadian);
-  const Pair lastRange = Pair::splat(kMagnitudeRanges - 1);
+  const Pair perRadian = splat<Pair>(rangesPerRadian);
+  const Pair lastRange = splat<Pair>(kMagnitudeRanges - 1);
   for (int i = 0; i < paddedCount<Pair>(n); i += 2) {
     const Pair magnitude = abs(loadElements<Pair>(angle, i, n));
     storeTruncated(minimum(magnitude * perRadian, lastRange), range + i);
@@ -172,10 +178,29 @@ void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSe
     next.increment(range[i]);
   }
 }
+#else
+void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSequence order) {
+  constexpr double kLastRange = kMagnitudeRanges - 1;
+  int range[kGroupLength];
+  int next[kMagnitudeRanges] = {};
+  for (int i = 0; i < n; ++i) {
+    const double scaled = abs(angle[i]) * rangesPerRadian;
+    range[i] = static_cast<int>(scaled < kLastRange ? scaled : kLastRange);
+    ++next[range[i]];
+  }
+  // Each range's first place: the counts of the ranges below it.
+  for (int place = 0, r = 0; r < kMagnitudeRanges; ++r) {
+    const int count = next[r];
+    next[r] = place;
+    place += count;
+  }
+  for (int i = 0; i < n; ++i) order[next[range[i]]++] = static_cast<unsigned char>(i);
+}
+#endif
 
 // Ranges of |φ| over [0, π/2] and of |λ| over [0, π]; larger magnitudes join the last range.
-constexpr double kLatitudeRangesPerRadian = kMagnitudeRanges / 1.5707963267948966;
-constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / 3.141592653589793;
+constexpr double kLatitudeRangesPerRadian = kMagnitudeRanges / kHalfPi;
+constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / kPi;
 
 void latitudeLongitudeStage(int n, int padded, const double* phi, const double* lambda,
                             const unsigned char* byLatitude, const unsigned char* byLongitude,
@@ -198,24 +223,24 @@ void latitudeLongitudeStage(int n, int padded, const double* phi, const double* 
 template <typename V>
 void geometryStage(const GravityCallConstants& k, int n, const double* heights,
                    ComponentColumns& b) {
-  for (int i = 0; i < paddedCount<V>(n); i += V::kWidth) {
+  for (int i = 0; i < paddedCount<V>(n); i += kWidth<V>) {
     const PointGeometry<V> g =
-        pointGeometry(k, loadElements<V>(heights, i, n), V::load(b.sinPhi + i),
-                      V::load(b.cosPhi + i), V::load(b.sinLambda + i), V::load(b.cosLambda + i));
-    g.u2.store(b.u2 + i);
-    g.bigU.store(b.bigU + i);
-    g.u.store(b.u + i);
-    g.r.store(b.r + i);
-    g.tanBeta.store(b.tanBeta + i);
-    g.tanAlpha.store(b.tanAlpha + i);
+        pointGeometry(k, loadElements<V>(heights, i, n), load<V>(b.sinPhi + i),
+                      load<V>(b.cosPhi + i), load<V>(b.sinLambda + i), load<V>(b.cosLambda + i));
+    store(g.u2, b.u2 + i);
+    store(g.bigU, b.bigU + i);
+    store(g.u, b.u + i);
+    store(g.r, b.r + i);
+    store(g.tanBeta, b.tanBeta + i);
+    store(g.tanAlpha, b.tanAlpha + i);
   }
 }
 
 template <typename V>
 void geocentricLatitudeStage(const GravityCallConstants& k, int count,
                              const ComponentColumns& b, TurnColumns& t) {
-  for (int i = 0; i < count; i += V::kWidth) {
-    tanGeocentricLatitude(k, V::load(b.sinPhi + i), V::load(b.cosPhi + i)).store(t.psi + i);
+  for (int i = 0; i < count; i += kWidth<V>) {
+    store(tanGeocentricLatitude(k, load<V>(b.sinPhi + i), load<V>(b.cosPhi + i)), t.psi + i);
   }
 }
 
@@ -254,14 +279,14 @@ void reducedLatitudeStage(int n, int padded, const double* phi, const unsigned c
 
 template <typename V>
 void componentStage(const GravityCallConstants& k, int count, ComponentColumns& b) {
-  for (int i = 0; i < count; i += V::kWidth) {
+  for (int i = 0; i < count; i += kWidth<V>) {
     const GravityComponents<V> c =
-        gravityComponents(k, loadGeometry<V>(b, i), V::load(b.alpha + i),
-                          V::load(b.sinBeta + i), V::load(b.cosBeta + i));
-    c.w.store(b.w + i);
-    c.inverseW.store(b.inverseW + i);
-    c.gammaU.store(b.gammaU + i);
-    c.gammaBeta.store(b.gammaBeta + i);
+        gravityComponents(k, loadGeometry<V>(b, i), load<V>(b.alpha + i),
+                          load<V>(b.sinBeta + i), load<V>(b.cosBeta + i));
+    store(c.w, b.w + i);
+    store(c.inverseW, b.inverseW + i);
+    store(c.gammaU, b.gammaU + i);
+    store(c.gammaBeta, b.gammaBeta + i);
   }
 }
 
@@ -294,9 +319,9 @@ void closeApproximationLanes(const GravityCallConstants& k, int n, const double*
                              CallOrder order, const PerElementHook& hook) {
   ComponentColumns b;
   evaluateComponents<V>(k, n, h, phi, lambda, order, hook, b, nullptr);
-  for (int i = 0; i < paddedCount<V>(n); i += V::kWidth) {
+  for (int i = 0; i < paddedCount<V>(n); i += kWidth<V>) {
     storeElements(gravity, i, n,
-                  closeApproximationMagnitude(k, V::load(b.gammaU + i), V::load(b.gammaBeta + i)));
+                  closeApproximationMagnitude(k, load<V>(b.gammaU + i), load<V>(b.gammaBeta + i)));
   }
 }
 
@@ -307,14 +332,14 @@ void exactLanes(const GravityCallConstants& k, int n, const double* h, const dou
   ComponentColumns b;
   TurnColumns t;
   evaluateComponents<V>(k, n, h, phi, lambda, order, hook, b, &t);
-  for (int i = 0; i < paddedCount<V>(n); i += V::kWidth) {
-    const GravityComponents<V> c = {V::load(b.w + i), V::load(b.inverseW + i),
-                                    V::load(b.gammaU + i), V::load(b.gammaBeta + i)};
-    const VerticalTurn<V> turn = {V::load(t.sinPsi + i), V::load(t.cosPsi + i),
-                                  V::load(t.sinDelta + i), V::load(t.cosDelta + i)};
+  for (int i = 0; i < paddedCount<V>(n); i += kWidth<V>) {
+    const GravityComponents<V> c = {load<V>(b.w + i), load<V>(b.inverseW + i),
+                                    load<V>(b.gammaU + i), load<V>(b.gammaBeta + i)};
+    const VerticalTurn<V> turn = {load<V>(t.sinPsi + i), load<V>(t.cosPsi + i),
+                                  load<V>(t.sinDelta + i), load<V>(t.cosDelta + i)};
     storeElements(gravity, i, n,
-                  exactMagnitude(k, loadGeometry<V>(b, i), c, V::load(b.sinBeta + i),
-                                 V::load(b.cosBeta + i), turn));
+                  exactMagnitude(k, loadGeometry<V>(b, i), c, load<V>(b.sinBeta + i),
+                                 load<V>(b.cosBeta + i), turn));
   }
 }
 
@@ -324,7 +349,7 @@ void closeApproximationKernel(const GravityCallConstants& k, int n, const double
                               CallOrder order, const PerElementHook& hook) {
   if (n <= 0) return;
   if (n == 1) {
-    closeApproximationLanes<Single>(k, n, h, phi, lambda, gravity, order, hook);
+    closeApproximationLanes<double>(k, n, h, phi, lambda, gravity, order, hook);
     return;
   }
   closeApproximationLanes<Widest>(k, n, h, phi, lambda, gravity, order, hook);
@@ -335,7 +360,7 @@ void exactKernel(const GravityCallConstants& k, int n, const double* h, const do
                  const PerElementHook& hook) {
   if (n <= 0) return;
   if (n == 1) {
-    exactLanes<Single>(k, n, h, phi, lambda, gravity, order, hook);
+    exactLanes<double>(k, n, h, phi, lambda, gravity, order, hook);
     return;
   }
   exactLanes<Widest>(k, n, h, phi, lambda, gravity, order, hook);
@@ -350,43 +375,46 @@ void exactKernel(const GravityCallConstants& k, int n, const double* h, const do
 template <typename V>
 int taylorSeriesVectors(const GravityCallConstants& k, int n, const double* h, const double* phi,
                         double* gravity, const PerElementHook& hook) {
-  const int whole = n & ~(V::kWidth - 1);
+  const int whole = n & ~(kWidth<V> - 1);
   if (whole == 0) return 0;
   const TaylorSeriesLanes<V> lanes(k);
   alignas(32) GroupColumn sinPhi;
   const auto takeSines = [&](int i) {
-    for (int l = 0; l < V::kWidth; ++l) {
+    for (int l = 0; l < kWidth<V>; ++l) {
       callPerElementHook(hook, 1);
       sinPhi[i + l] = std::sin(phi[i + l]);
     }
   };
   const auto finish = [&](int i) {
-    taylorSeries(lanes, V::loadUnaligned(h + i), V::load(sinPhi + i)).storeUnaligned(gravity + i);
+    storeUnaligned(taylorSeries(lanes, loadUnaligned<V>(h + i), load<V>(sinPhi + i)), gravity + i);
   };
   takeSines(0);
-  for (int i = V::kWidth; i < whole; i += V::kWidth) {
+  for (int i = kWidth<V>; i < whole; i += kWidth<V>) {
     takeSines(i);
-    finish(i - V::kWidth);
+    finish(i - kWidth<V>);
   }
-  finish(whole - V::kWidth);
+  finish(whole - kWidth<V>);
   return whole;
 }
 
 constexpr double kSineMethodChange = 0.855469;  // radians
 
-// The widest vectors first, then pairs, then an odd last element.
+// The widest vectors first, then pairs, then an odd last element; one element at a time in the
+// one-lane build.
 void taylorSeriesInIndexOrder(const GravityCallConstants& k, int n, const double* h,
                               const double* phi, double* gravity, const PerElementHook& hook) {
   int done = 0;
 #ifdef __AVX__
   done = taylorSeriesVectors<Quad>(k, n, h, phi, gravity, hook);
 #endif
+#ifndef ELLIPSOFIELD_ONE_LANE
   done += taylorSeriesVectors<Pair>(k, n - done, h + done, phi + done, gravity + done, hook);
+#else
+  done = taylorSeriesVectors<double>(k, n, h, phi, gravity, hook);
+#endif
   if (done < n) {
     callPerElementHook(hook, 1);
-    gravity[n - 1] =
-        taylorSeries(TaylorSeriesLanes<Single>(k), Single{h[n - 1]}, Single{std::sin(phi[n - 1])})
-            .v;
+    gravity[n - 1] = taylorSeries(TaylorSeriesLanes<double>(k), h[n - 1], std::sin(phi[n - 1]));
   }
 }
 
@@ -435,7 +463,9 @@ void taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, c
 
 const FastPath& fastPath() {
   static constexpr FastPath kTable = {
-#ifdef __AVX__
+#if defined(ELLIPSOFIELD_ONE_LANE)
+      "one lane",
+#elif defined(__AVX__)
       "AVX",
 #else
       "x86-64",

@@ -22,9 +22,9 @@ GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& c, doubl
   return k;
 }
 
-GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double bigE2, double gm,
+GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
+                                                 const Wgs84Constants& c, double bigE2, double gm,
                                                  double outputScale) {
-  const Wgs84Constants& c = *cache.constants;
   const double a = c.semiMajorAxis;
   const double bigE = c.linearEccentricity;
 
@@ -35,13 +35,24 @@ GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double 
   k.inverseLinearEccentricity = 1.0 / bigE;
   k.inverseLinearEccentricitySquared = 1.0 / bigE2;
   k.q0 = normalPotentialQ0(c, bigE2);
-  k.rotationRate = rotationRateInUse(cache);
+  k.rotationRate = rotationRateInUse(settings, c);
   k.squaredAxisTimesSquaredRate = a * a * k.rotationRate * k.rotationRate;
   k.gm = gm;
-  k.centrifugal = cache.noCentrifugal == 0;
+  k.centrifugal = settings.centrifugal;
 
   k.oneMinusFlattening = 1.0 - 1.0 / c.inverseFlattening;
   return k;
+}
+
+EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
+                                            const Wgs84Constants& constants) {
+  EvaluationConstants formed{};
+  formed.outputScale = outputScaleOf(settings.units);
+  formed.heightScale = 1.0 / formed.outputScale;
+  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
+  const double gm = settings.atmosphere ? constants.gm : constants.gmNoAtmosphere;
+  formed.gravity = prepareGravityCallConstants(settings, constants, bigE2, gm, formed.outputScale);
+  return formed;
 }
 
 }  // namespace ellipsofield

@@ -1,12 +1,14 @@
-// The values every gravity evaluation of a call takes as constant, formed once from the cache
-// instead of once per element.
+// The values every gravity evaluation of a call takes as constant, formed once from the settings
+// and the ellipsoid's constants instead of once per element. The kernels take them as data: they
+// read no ellipsoid's constants but these.
 #pragma once
 
-#include "models/data_cache.h"
+#include "models/gravity_settings.h"
+#include "models/wgs84_constants.h"
 
 namespace ellipsofield {
 
-// Everything the gravity formulas take as constant for one outputs call, formed from the cache.
+// Everything the gravity formulas take as constant for one outputs call.
 // Only values that give the same bits as the formulas written out are formed here: reciprocals
 // of constants, constant prefixes of left-to-right products, q0 and the rotation rate.
 struct GravityCallConstants {
@@ -28,24 +30,38 @@ struct GravityCallConstants {
   double inverseLinearEccentricity;         // 1 / E (1/m)
   double inverseLinearEccentricitySquared;  // 1 / E² (1/m²)
   double q0;                                // q at u = b
-  double rotationRate;  // ωr: fixed or precessing at the cache's date (rad/s)
+  double rotationRate;  // ωr: fixed or precessing at the settings' date (rad/s)
   double squaredAxisTimesSquaredRate;  // a × a × ωr × ωr, the prefix of γβ's numerator (m²/s²)
   double gm;                   // GM in use (m³/s²)
   bool centrifugal;            // false when NO_CENTRIFUGAL leaves cu and cβ at 0
 
   // Exact method
-  double oneMinusFlattening;   // g = 1 − 1/(1/f)
+  double oneMinusFlattening;   // 1 − f, formed as 1 − 1/(1/f)
 };
 
-// Forms every field. `bigE2` is E² = E × E, `gm` the GM that NO_ATMOS selects and `outputScale` the
-// unit factor of the result; the Taylor series' fields come from the cache's constants and
-// `outputScale` alone.
-GravityCallConstants prepareGravityCallConstants(const DataCache& cache, double bigE2, double gm,
-                                                 double outputScale);
+// Forms every field from the settings' rotation rate and centrifugal switch and the ellipsoid's
+// constants. `bigE2` is E² = E × E, `gm` the GM that the atmosphere setting selects and
+// `outputScale` the unit factor of the result; the Taylor series' fields come from the constants
+// and `outputScale` alone.
+GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
+                                                 const Wgs84Constants& constants, double bigE2,
+                                                 double gm, double outputScale);
 
 // The Taylor series' fields and outputScale alone, from the stored constants; the ellipsoidal
 // fields stay 0.
 GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& constants,
                                                   double outputScale);
+
+// What an evaluation forms once from its settings: the unit factors and the gravity constants.
+struct EvaluationConstants {
+  double outputScale;  // 1 for m/s², feet per metre for ft/s²
+  double heightScale;  // its reciprocal: heights are multiplied by it, never divided
+  GravityCallConstants gravity;
+};
+
+// The step from settings to the formed constants, with the bits an outputs call gives them:
+// E² = E × E and the GM that the atmosphere setting selects.
+EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
+                                            const Wgs84Constants& constants);
 
 }  // namespace ellipsofield

@@ -1,13 +1,19 @@
 // The arithmetic of the three gravity methods, written once over a lane type: each stage a
 // function of lanes, with the library calls (sine, cosine, arc tangent) made by the caller
-// between the stages. The per-element functions call the stages with one lane (Single); the
+// between the stages. The per-element functions call the stages with one lane (double); the
 // kernels of the fast path call them with two or four lanes over a group of elements. Every
 // operation stands in the order and grouping of the formula as the methods state it, so each
-// lane carries the bits of the formula written with doubles.
+// lane carries the bits of the formula written with doubles: a product is read left to right,
+// and no factor is moved, merged or tidied.
+//
+// Sources: Somigliana's formula for gravity on the ellipsoid; Hofmann-Wellenhof and Moritz,
+// Physical Geodesy (H+M), for the series in height and for normal gravity in ellipsoidal-harmonic
+// coordinates (u, β, λ).
 #pragma once
 // The stages are made part of their callers, so that a lone element's values stay in registers
 // between the library calls and a kernel's loop keeps its vectors in registers.
 
+#include "models/constants.h"
 #include "models/gravity_call_constants.h"
 #include "models/instruction_set.h"
 #include "models/lanes.h"
@@ -21,40 +27,43 @@ namespace ellipsofield::ELLIPSOFIELD_INSTRUCTION_SET {
 // splatted again after every call.
 template <typename V>
 struct TaylorSeriesLanes {
-  V somiglianaConstant;
-  V equatorialGravity;
-  V eccentricitySquared;  // e²
-  V linearFactor;
-  V flattening;
-  V semiMajorAxis;
-  V semiMajorAxisSquared;
+  V somiglianaConstant;    // k
+  V equatorialGravity;     // γe
+  V eccentricitySquared;   // e²
+  V linearFactor;          // (m + f) + 1
+  V flattening;            // f
+  V semiMajorAxis;         // a
+  V semiMajorAxisSquared;  // a²
   V outputScale;
 
-  explicit TaylorSeriesLanes(const GravityCallConstants& k)
-      : somiglianaConstant(V::splat(k.somiglianaConstant)),
-        equatorialGravity(V::splat(k.equatorialGravity)),
-        eccentricitySquared(V::splat(k.eccentricitySquared)),
-        linearFactor(V::splat(k.taylorLinearFactor)),
-        flattening(V::splat(k.flattening)),
-        semiMajorAxis(V::splat(k.semiMajorAxis)),
-        semiMajorAxisSquared(V::splat(k.semiMajorAxisSquared)),
-        outputScale(V::splat(k.outputScale)) {}
+  explicit TaylorSeriesLanes(const GravityCallConstants& constants)
+      : somiglianaConstant(splat<V>(constants.somiglianaConstant)),
+        equatorialGravity(splat<V>(constants.equatorialGravity)),
+        eccentricitySquared(splat<V>(constants.eccentricitySquared)),
+        linearFactor(splat<V>(constants.taylorLinearFactor)),
+        flattening(splat<V>(constants.flattening)),
+        semiMajorAxis(splat<V>(constants.semiMajorAxis)),
+        semiMajorAxisSquared(splat<V>(constants.semiMajorAxisSquared)),
+        outputScale(splat<V>(constants.outputScale)) {}
 };
 
 // Somigliana's gravity on the ellipsoid carried to the height by the series, times the output
 // scale; sinPhi is sin φ of the geodetic latitude.
 template <typename V>
-[[gnu::always_inline]] inline
-V taylorSeries(const TaylorSeriesLanes<V>& c, V h, V sinPhi) {
-  const V one = V::splat(1.0);
-  const V two = V::splat(2.0);
-  const V s2 = sinPhi * sinPhi;
-  // γ0: the numerator first, then divided by the root.
-  const V gamma0 = (s2 * c.somiglianaConstant + one) * c.equatorialGravity /
-                   sqrt(one - s2 * c.eccentricitySquared);
-  const V t = (c.linearFactor - two * (c.flattening * s2)) / c.semiMajorAxis * h;
-  const V g = (one - two * t) + (h * h * V::splat(3.0)) / c.semiMajorAxisSquared;
-  return gamma0 * g * c.outputScale;
+[[gnu::always_inline]] inline V taylorSeries(const TaylorSeriesLanes<V>& series, V h, V sinPhi) {
+  const V k = series.somiglianaConstant;
+  const V gammaE = series.equatorialGravity;
+  const V e2 = series.eccentricitySquared;
+  const V f = series.flattening;
+  const V a = series.semiMajorAxis;
+  const V a2 = series.semiMajorAxisSquared;
+  const V sin2Phi = sinPhi * sinPhi;
+  // Somigliana: γ0 = γe (1 + k sin²φ) / √(1 − e² sin²φ), the numerator first.
+  const V gamma0 = (sin2Phi * k + 1.0) * gammaE / sqrt(1.0 - sin2Phi * e2);
+  // H+M, the series in h: γ = γ0 [1 − 2 (1 + f + m − 2 f sin²φ) h/a + 3 h²/a²].
+  const V linearTerm = (series.linearFactor - 2.0 * (f * sin2Phi)) / a * h;
+  const V heightFactor = (1.0 - 2.0 * linearTerm) + h * h * 3.0 / a2;
+  return gamma0 * heightFactor * series.outputScale;
 }
 
 // ---- Ellipsoidal components (close approximation and exact method) ----
@@ -75,33 +84,40 @@ struct PointGeometry {
 // (points within the focal distance of the centre) makes u NaN, and the NaN flows into every
 // result but U.
 template <typename V>
-[[gnu::always_inline]] inline
-PointGeometry<V> pointGeometry(const GravityCallConstants& k, V h, V sinPhi, V cosPhi,
-                               V sinLambda, V cosLambda) {
-  const V one = V::splat(1.0);
-  const V bigE2 = V::splat(k.linearEccentricitySquared);
+[[gnu::always_inline]] inline PointGeometry<V> pointGeometry(const GravityCallConstants& constants,
+                                                             V h, V sinPhi, V cosPhi, V sinLambda,
+                                                             V cosLambda) {
+  const double a = constants.semiMajorAxis;
+  const double e2 = constants.eccentricitySquared;
+  const double bigE = constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricitySquared;
+  const double axisRatio2 = constants.axisRatioSquared;  // (b/a)²
   const V sin2Phi = sinPhi * sinPhi;
   // N, the radius of curvature in the prime vertical
-  const V bigN = V::splat(k.semiMajorAxis) / sqrt(one - sin2Phi * V::splat(k.eccentricitySquared));
+  const V bigN = a / sqrt(1.0 - sin2Phi * e2);
+  // Geodetic to Cartesian: x = (N + h) cos φ cos λ, y = (N + h) cos φ sin λ,
+  // z = ((b/a)² N + h) sin φ.
   const V p = (bigN + h) * cosPhi;
   const V x = p * cosLambda;
   const V y = p * sinLambda;
-  const V z = (V::splat(k.axisRatioSquared) * bigN + h) * sinPhi;
+  const V z = (axisRatio2 * bigN + h) * sinPhi;
   const V x2 = x * x;
   const V y2 = y * y;
   const V z2 = z * z;
   const V x2y2 = x2 + y2;
   const V d = (x2y2 + z2) - bigE2;  // D
-  PointGeometry<V> g;
-  g.u2 = d * (sqrt((z2 * bigE2 * V::splat(4.0)) / (d * d) + one) + one) * V::splat(0.5);
-  g.bigU = bigE2 + g.u2;
-  g.u = sqrt(g.u2);
-  g.r = sqrt(g.bigU);
-  g.tanBeta = (g.r * z) / (sqrt(x2y2) * g.u);
+  // H+M, Cartesian to ellipsoidal-harmonic coordinates:
+  // u² = D/2 (1 + √(1 + 4 E² z² / D²)), tan β = √(u² + E²) z / (u √(x² + y²)).
+  PointGeometry<V> point;
+  point.u2 = d * (sqrt(z2 * bigE2 * 4.0 / (d * d) + 1.0) + 1.0) * 0.5;
+  point.bigU = bigE2 + point.u2;
+  point.u = sqrt(point.u2);
+  point.r = sqrt(point.bigU);
+  point.tanBeta = point.r * z / (sqrt(x2y2) * point.u);
   // q is a small difference of nearly equal terms, so the last bits of α show in the result:
   // 1/u is formed first and then multiplied by E, never E/u.
-  g.tanAlpha = (one / g.u) * V::splat(k.linearEccentricity);
-  return g;
+  point.tanAlpha = 1.0 / point.u * bigE;
+  return point;
 }
 
 // The two non-zero components of normal gravity and what the exact method's turn needs of them.
@@ -113,64 +129,76 @@ struct GravityComponents {
   V gammaBeta;  // γβ, along increasing β (towards the north, m/s²)
 };
 
-// γu and γβ from the geometry, α = arctan(E/u) and sin β, cos β.
+// γu and γβ from the geometry, α = arctan(E/u) and sin β, cos β (H+M, normal gravity in
+// ellipsoidal-harmonic coordinates, with q and q′ of the normal potential).
 template <typename V>
-[[gnu::always_inline]] inline
-GravityComponents<V> gravityComponents(const GravityCallConstants& k, const PointGeometry<V>& g,
-                                       V alpha, V sinBeta, V cosBeta) {
-  const V one = V::splat(1.0);
-  const V three = V::splat(3.0);
-  const V omegaR = V::splat(k.rotationRate);  // ωr
-  const V a = V::splat(k.semiMajorAxis);
-  const V q0 = V::splat(k.q0);
-  const V bigE = V::splat(k.linearEccentricity);
+[[gnu::always_inline]] inline GravityComponents<V> gravityComponents(
+    const GravityCallConstants& constants, const PointGeometry<V>& point, V alpha, V sinBeta,
+    V cosBeta) {
+  const double a = constants.semiMajorAxis;
+  const double bigE = constants.linearEccentricity;
+  const double bigE2 = constants.linearEccentricitySquared;
+  const double omegaR = constants.rotationRate;  // ωr
+  const double q0 = constants.q0;
+  const double gm = constants.gm;
+  const V u = point.u;
+  const V u2 = point.u2;
+  const V bigU = point.bigU;
+  const V r = point.r;
   const V sin2Beta = sinBeta * sinBeta;
   const V cos2Beta = cosBeta * cosBeta;
-  const V inverseBigU = one / g.bigU;
-  GravityComponents<V> c;
-  c.w = sqrt((sin2Beta * V::splat(k.linearEccentricitySquared) + g.u2) * inverseBigU);
-  const V u2OverBigE2 = V::splat(k.inverseLinearEccentricitySquared) * g.u2;
-  const V q = (alpha * (u2OverBigE2 * three + one) - (g.u / bigE) * three) * V::splat(0.5);
-  // q′
+  const V inverseBigU = 1.0 / bigU;
+  GravityComponents<V> components;
+  // w = √((u² + E² sin²β) / (u² + E²))
+  const V w = sqrt((sin2Beta * bigE2 + u2) * inverseBigU);
+  components.w = w;
+  const V u2OverBigE2 = constants.inverseLinearEccentricitySquared * u2;
+  // q = ½ [(1 + 3 u²/E²) arctan(E/u) − 3 u/E]: u divided by E.
+  const V q = (alpha * (u2OverBigE2 * 3.0 + 1.0) - u / bigE * 3.0) * 0.5;
+  // q′ = 3 (1 + u²/E²) (1 − u/E arctan(E/u)) − 1: u multiplied by 1/E. Both are the stated
+  // order; the two forms of u/E differ in their last bits, so neither is written as the other.
   const V qPrime =
-      (one - alpha * (V::splat(k.inverseLinearEccentricity) * g.u)) * (u2OverBigE2 + one) * three -
-      one;
-  c.inverseW = one / c.w;
+      (1.0 - alpha * (constants.inverseLinearEccentricity * u)) * (u2OverBigE2 + 1.0) * 3.0 - 1.0;
+  const V inverseW = 1.0 / w;
+  components.inverseW = inverseW;
   // NO_CENTRIFUGAL drops only the frame's centrifugal acceleration; the ω² inside the q/q0 and
   // q′/q0 terms stays.
-  V cu = V::splat(0.0);     // centrifugal term of γu
-  V cBeta = V::splat(0.0);  // centrifugal term of γβ
-  if (k.centrifugal) {
-    cu = c.inverseW * omegaR * omegaR * cos2Beta * g.u;
-    cBeta = c.inverseW * g.r * omegaR * omegaR * cosBeta * sinBeta;
+  V centrifugalU = splat<V>(0.0);     // (1/w) ω² cos²β u
+  V centrifugalBeta = splat<V>(0.0);  // (1/w) √U ω² cos β sin β
+  if (constants.centrifugal) {
+    centrifugalU = inverseW * omegaR * omegaR * cos2Beta * u;
+    centrifugalBeta = inverseW * r * omegaR * omegaR * cosBeta * sinBeta;
   }
-  // a × a × ωr × ωr is the left-to-right prefix of γβ's numerator.
-  c.gammaBeta =
-      (V::splat(k.squaredAxisTimesSquaredRate) * q * cosBeta * sinBeta) / (g.r * q0 * c.w) - cBeta;
-  const V rotationTerm = (sin2Beta * V::splat(0.5) - V::splat(0.16666666666666666)) * a * a *
-                         omegaR * omegaR * qPrime * bigE / (q0 * g.bigU);
-  const V attractionTerm = inverseBigU * V::splat(k.gm);  // GM / U
-  c.gammaU = cu - (rotationTerm + attractionTerm) / c.w;
-  return c;
+  // γβ = a² ω² q cos β sin β / (√U q0 w) − centrifugal; a × a × ωr × ωr is the left-to-right
+  // prefix of the numerator, formed once per call.
+  components.gammaBeta =
+      constants.squaredAxisTimesSquaredRate * q * cosBeta * sinBeta / (r * q0 * w) -
+      centrifugalBeta;
+  // γu = −(GM/U + a² E ω² q′ (½ sin²β − ⅙) / (U q0)) / w + centrifugal
+  const V rotationTerm =
+      (sin2Beta * 0.5 - kOneSixth) * a * a * omegaR * omegaR * qPrime * bigE / (q0 * bigU);
+  const V attractionTerm = inverseBigU * gm;  // GM / U
+  components.gammaU = centrifugalU - (rotationTerm + attractionTerm) / w;
+  return components;
 }
 
 // The close approximation: the magnitude of (γu, γβ) times the output scale.
 template <typename V>
-[[gnu::always_inline]] inline
-V closeApproximationMagnitude(const GravityCallConstants& k, V gammaU, V gammaBeta) {
-  return sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * V::splat(k.outputScale);
+[[gnu::always_inline]] inline V closeApproximationMagnitude(const GravityCallConstants& constants,
+                                                            V gammaU, V gammaBeta) {
+  return sqrt(gammaU * gammaU + gammaBeta * gammaBeta) * constants.outputScale;
 }
 
 // ---- Exact method ----
 
 // tan ψ of the geocentric latitude ψ of the surface point under φ: (1 − f)² tan φ, formed as
-// g × ((sin φ / cos φ) × g). At the poles cos φ is about 6.1e-17, not zero, so the ratio stays
-// finite.
+// (1 − f) × ((sin φ / cos φ) × (1 − f)). At the poles cos φ is about 6.1e-17, not zero, so the
+// ratio stays finite.
 template <typename V>
-[[gnu::always_inline]] inline
-V tanGeocentricLatitude(const GravityCallConstants& k, V sinPhi, V cosPhi) {
-  const V g = V::splat(k.oneMinusFlattening);
-  return g * ((sinPhi / cosPhi) * g);
+[[gnu::always_inline]] inline V tanGeocentricLatitude(const GravityCallConstants& constants,
+                                                      V sinPhi, V cosPhi) {
+  const double oneMinusF = constants.oneMinusFlattening;
+  return oneMinusF * (sinPhi / cosPhi * oneMinusF);
 }
 
 // The sines and cosines of ψ and of δ = φ − ψ, the angle from the geocentric radial to the
@@ -186,21 +214,26 @@ struct VerticalTurn {
 // The exact method: (γu, γβ) into (radius, ψ), turned by δ into (down, north); the magnitude of
 // that vector times the output scale.
 template <typename V>
-[[gnu::always_inline]] inline
-V exactMagnitude(const GravityCallConstants& k, const PointGeometry<V>& g,
-                 const GravityComponents<V>& c, V sinBeta, V cosBeta, const VerticalTurn<V>& t) {
-  const V rw = g.r * c.w;
+[[gnu::always_inline]] inline V exactMagnitude(const GravityCallConstants& constants,
+                                               const PointGeometry<V>& point,
+                                               const GravityComponents<V>& components, V sinBeta,
+                                               V cosBeta, const VerticalTurn<V>& turn) {
+  const V u = point.u;
+  const V inverseW = components.inverseW;
+  const V gammaU = components.gammaU;
+  const V gammaBeta = components.gammaBeta;
+  const V rw = point.r * components.w;
   // A and B: the cosines of the angles that γu and γβ make with the radial direction at ψ.
-  const V radialOfCosBeta = (cosBeta * g.u * t.sinPsi) / rw;  // (cos β u sin ψ) / (r w)
-  const V psiOfSinBeta = c.inverseW * sinBeta * t.cosPsi;     // (1/w) sin β cos ψ
-  const V bigA = (cosBeta * g.u * t.cosPsi) / rw + c.inverseW * sinBeta * t.sinPsi;
+  const V radialOfCosBeta = cosBeta * u * turn.sinPsi / rw;  // (cos β u sin ψ) / (r w)
+  const V psiOfSinBeta = inverseW * sinBeta * turn.cosPsi;   // (1/w) sin β cos ψ
+  const V bigA = cosBeta * u * turn.cosPsi / rw + inverseW * sinBeta * turn.sinPsi;
   const V bigB = radialOfCosBeta - psiOfSinBeta;
-  const V gammaR = bigB * c.gammaBeta + bigA * c.gammaU;  // γr, outward
+  const V gammaR = bigB * gammaBeta + bigA * gammaU;  // γr, outward
   // γψ = −B γu + A γβ, with the bracket rounded as it stands.
-  const V gammaPsi = (psiOfSinBeta - radialOfCosBeta) * c.gammaU + bigA * c.gammaBeta;
-  const V gammaDown = t.cosDelta * (-gammaR) - gammaPsi * t.sinDelta;
-  const V gammaNorth = (-gammaR) * t.sinDelta + gammaPsi * t.cosDelta;
-  return sqrt(gammaNorth * gammaNorth + gammaDown * gammaDown) * V::splat(k.outputScale);
+  const V gammaPsi = (psiOfSinBeta - radialOfCosBeta) * gammaU + bigA * gammaBeta;
+  const V gammaDown = turn.cosDelta * (-gammaR) - gammaPsi * turn.sinDelta;
+  const V gammaNorth = (-gammaR) * turn.sinDelta + gammaPsi * turn.cosDelta;
+  return sqrt(gammaNorth * gammaNorth + gammaDown * gammaDown) * constants.outputScale;
 }
 
 }  // namespace ellipsofield::ELLIPSOFIELD_INSTRUCTION_SET

@@ -16,12 +16,9 @@ namespace ELLIPSOFIELD_INSTRUCTION_SET {
 template <typename V, bool kReadsLongitude>
 [[gnu::always_inline]] inline bool anyOutOfRange(V h, V phi, V lambda,
                                                  const InRangeBounds& bounds) {
-  auto outside = either(lessThan(h, V::splat(0.0)),
-                        greaterThan(abs(phi), V::splat(bounds.latitudeBound)));
-  if constexpr (kReadsLongitude) {
-    outside = either(outside, greaterThan(abs(lambda), V::splat(bounds.longitudeBound)));
-  }
-  outside = either(outside, greaterThan(h, V::splat(bounds.heightLimit)));
+  auto outside = (h < 0.0) | (abs(phi) > bounds.latitudeBound);
+  if constexpr (kReadsLongitude) outside = outside | (abs(lambda) > bounds.longitudeBound);
+  outside = outside | (h > bounds.heightLimit);
   return anyOf(outside);
 }
 
@@ -29,9 +26,8 @@ template <typename V, bool kReadsLongitude>
 [[gnu::always_inline]] inline bool elementOutOfRange(double h, double phi, double lambda,
                                                      bool readsLongitude,
                                                      const InRangeBounds& bounds) {
-  return readsLongitude
-             ? anyOutOfRange<Single, true>(Single{h}, Single{phi}, Single{lambda}, bounds)
-             : anyOutOfRange<Single, false>(Single{h}, Single{phi}, Single{lambda}, bounds);
+  return readsLongitude ? anyOutOfRange<double, true>(h, phi, lambda, bounds)
+                        : anyOutOfRange<double, false>(h, phi, lambda, bounds);
 }
 
 }  // namespace ELLIPSOFIELD_INSTRUCTION_SET

@@ -6,16 +6,9 @@
 
 namespace ellipsofield {
 
-using ELLIPSOFIELD_INSTRUCTION_SET::Single;
-
 double taylorSeriesGravity(double h, double phi, const GravityCallConstants& constants) {
-  using ELLIPSOFIELD_INSTRUCTION_SET::TaylorSeriesLanes;
-  return taylorSeries(TaylorSeriesLanes<Single>(constants), Single{h}, Single{std::sin(phi)}).v;
-}
-
-double taylorSeriesGravity(double h, double phi, const Wgs84Constants& constants,
-                           double outputScale) {
-  return taylorSeriesGravity(h, phi, prepareTaylorSeriesConstants(constants, outputScale));
+  namespace lanes = ELLIPSOFIELD_INSTRUCTION_SET;
+  return lanes::taylorSeries<double>(lanes::TaylorSeriesLanes<double>(constants), h, std::sin(phi));
 }
 
 }  // namespace ellipsofield

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "models/gravity_call_constants.h"
-#include "models/wgs84_constants.h"
 
 namespace ellipsofield {
 
@@ -11,13 +10,8 @@ namespace ellipsofield {
 // @param h height above the ellipsoid (m), used as given, negative too
 // @param phi geodetic latitude (radians)
 // @param constants the call's constants (prepareTaylorSeriesConstants or
-//        prepareGravityCallConstants)
+//        formEvaluationConstants)
 // Pure; NaN in gives NaN out.
 double taylorSeriesGravity(double h, double phi, const GravityCallConstants& constants);
-
-// The same from the block's stored constants.
-// @param outputScale 1 for m/s², 3.280839895013123 for ft/s²
-double taylorSeriesGravity(double h, double phi, const Wgs84Constants& constants,
-                           double outputScale);
 
 }  // namespace ellipsofield

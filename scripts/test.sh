@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through the presets of
 # CMakePresets.json: the Release build, then the whole suite again under AddressSanitizer and
-# UBSan, the tests that run threads under ThreadSanitizer, and, where clang is present, each
+# UBSan, the bit-for-bit suites with the one-lane fast path, the tests that run threads under
+# ThreadSanitizer, and, where clang is present, each
 # libFuzzer target for a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,9 @@ build_and_test() {
 # asked for; the bench is built so that it keeps compiling.
 build_and_test release -DBUILD_TESTING=ON -DELLIPSOFIELD_BUILD_BENCH=ON
 build_and_test sanitize
+# The fast path one double at a time, as on a processor without the x86-64 tables: the suites
+# that compare results bit for bit.
+build_and_test one-lane
 # ThreadSanitizer: only the tests that run threads (concurrent blocks, one library evaluator
 # shared by threads) and what they need.
 build_and_test tsan

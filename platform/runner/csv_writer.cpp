@@ -10,7 +10,8 @@ namespace standin::runner {
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 18;
-// Two indices of 20 digits, four numbers of at most 24 characters, commas and a newline.
+// Before the pass-through columns: two indices of 20 digits, up to three numbers of at most 24
+// characters and their commas, with room to spare; gravity makes its own room after them.
 constexpr std::size_t kLongestNumbers = 2 * 20 + 4 * 24 + 6;
 
 }  // namespace

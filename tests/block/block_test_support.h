@@ -10,7 +10,7 @@
 
 #include "block/dialog_parameters.h"
 #include "block/life_cycle.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
 #include "tests/support/bit_compare.h"

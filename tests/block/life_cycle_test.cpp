@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "block_test_support.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/wgs84_constants.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"

@@ -8,7 +8,7 @@
 
 #include "block/output_evaluation.h"
 #include "block_test_support.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
 #include "tests/support/reference_outputs.h"

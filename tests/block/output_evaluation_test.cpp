@@ -11,7 +11,7 @@
 
 #include "block/range_policy.h"
 #include "block_test_support.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/taylor_series.h"
 #include "platform/host_arrays.h"
@@ -19,6 +19,7 @@
 #include "tests/support/bit_compare.h"
 #include "tests/support/block_messages.h"
 #include "tests/support/units.h"
+#include "tests/support/cache_gravity.h"
 
 namespace {
 

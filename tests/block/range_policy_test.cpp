@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "block_test_support.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
 #include "tests/support/bit_compare.h"

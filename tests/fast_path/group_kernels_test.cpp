@@ -14,13 +14,14 @@
 #include <tuple>
 #include <vector>
 
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"
 #include "models/taylor_series.h"
 #include "models/wgs84_constants.h"
 #include "tests/support/bit_compare.h"
 #include "tests/support/units.h"
+#include "tests/support/cache_gravity.h"
 
 namespace {
 

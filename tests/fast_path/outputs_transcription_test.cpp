@@ -15,7 +15,7 @@
 
 #include "block/block_data.h"
 #include "block/output_evaluation.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "platform/host_arrays.h"
 #include "tests/block/block_test_support.h"
 #include "tests/support/bit_compare.h"

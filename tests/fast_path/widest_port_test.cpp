@@ -14,7 +14,7 @@
 #include <limits>
 
 #include "block/output_evaluation.h"
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "tests/block/block_test_support.h"
 #include "tests/support/reference_outputs.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/wgs84_constants.h"
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"

@@ -7,6 +7,7 @@
 
 #include "tests/models/model_context.h"
 #include "tests/support/stated_value.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "tests/models/model_context.h"
 #include "tests/support/stated_value.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield {
 namespace {
@@ -91,9 +92,9 @@ class EllipsoidalMethodsTest : public ::testing::Test {
 TEST_F(EllipsoidalMethodsTest, EnglishScalesTheMetricResult) {
   for (const NamedMethod& m : kMethods) {
     SCOPED_TRACE(m.label);
-    const double english = gravity(m.method, 0.0, k45Degrees, 0.0, kFeetPerMetre);
+    const double english = gravity(m.method, 0.0, k45Degrees, 0.0, testing::kFeetPerMetre);
     EXPECT_TRUE(matchesStated(english, "32.17256486018"));
-    EXPECT_EQ(english, gravity(m.method, 0.0, k45Degrees) * kFeetPerMetre);
+    EXPECT_EQ(english, gravity(m.method, 0.0, k45Degrees) * testing::kFeetPerMetre);
   }
 }
 

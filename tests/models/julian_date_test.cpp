@@ -33,7 +33,7 @@ TEST(JulianDateTest, CalendarDatesGiveExactJulianDates) {
     context.cache.month = c.month;
     context.cache.day = c.day;
     context.cache.year = c.year;
-    EXPECT_EQ(julianDate(context.cache), c.julianDate);
+    EXPECT_EQ(julianDate(context.cache.month, context.cache.day, context.cache.year), c.julianDate);
   }
 }
 

@@ -1,7 +1,7 @@
 // A block's constants and cache as they stand after start, with the default settings.
 #pragma once
 
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/wgs84_constants.h"
 #include "tests/support/units.h"
 

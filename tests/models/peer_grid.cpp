@@ -9,6 +9,7 @@
 #include "models/ellipsoidal_gravity.h"
 #include "models/taylor_series.h"
 #include "tests/models/model_context.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield::testing {
 

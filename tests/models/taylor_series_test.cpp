@@ -9,6 +9,7 @@
 #include "models/ellipsoidal_gravity.h"
 #include "tests/models/model_context.h"
 #include "tests/support/stated_value.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield {
 namespace {
@@ -56,9 +57,9 @@ TEST_F(TaylorSeriesTest, EquatorOnTheEllipsoidIsExactlyEquatorialGravity) {
 }
 
 TEST_F(TaylorSeriesTest, EnglishScalesTheMetricResult) {
-  const double english = taylor(0.0, k45Degrees, kFeetPerMetre);
+  const double english = taylor(0.0, k45Degrees, testing::kFeetPerMetre);
   EXPECT_TRUE(matchesStated(english, "32.17256486015"));
-  EXPECT_EQ(english, taylor(0.0, k45Degrees) * kFeetPerMetre);  // the scale is the last factor
+  EXPECT_EQ(english, taylor(0.0, k45Degrees) * testing::kFeetPerMetre);  // the scale is the last factor
 }
 
 // Stated to two significant digits (7.0e-07) and three (1.26e-06).

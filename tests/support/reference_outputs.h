@@ -12,10 +12,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "models/data_cache.h"
+#include "block/data_cache.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/taylor_series.h"
 #include "tests/support/units.h"
+#include "tests/support/cache_gravity.h"
 
 namespace ellipsofield::testing {
 

@@ -1,14 +1,13 @@
-// The per-block run-time record and the codes of the MODEL, UNITS and ACTION parameters.
+// The per-block run-time record and the code of the ACTION parameter.
 #pragma once
 
 #include <cstdint>
 
+#include "models/gravity_settings.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
 
-enum class GravityMethod : std::int32_t { TaylorSeries = 1, CloseApproximation = 2, Exact = 3 };
-enum class UnitSystem : std::int32_t { Metric = 1, English = 2 };
 enum class OutOfRangeAction : std::int32_t { None = 1, Warning = 2, Error = 3 };
 
 // Filled once at start from eight dialog parameters; afterwards only the warn-once flags change,
@@ -29,5 +28,17 @@ struct DataCache {
   std::int32_t negativeHeightWarned;
   std::int32_t heightLimitWarned;
 };
+
+// The settings the cache holds, as the gravity code takes them.
+inline GravitySettings gravitySettingsOf(const DataCache& cache) {
+  return {static_cast<GravityMethod>(cache.method),
+          static_cast<UnitSystem>(cache.units),
+          cache.noAtmosphere == 0,
+          cache.precessing != 0,
+          cache.month,
+          cache.day,
+          cache.year,
+          cache.noCentrifugal == 0};
+}
 
 }  // namespace ellipsofield

@@ -1,0 +1,36 @@
+// The settings of a gravity evaluation, as a plain record: which method, which units, which GM,
+// which rotation rate and whether the centrifugal terms count. The block forms it from its
+// DataCache, the library from its Settings.
+#pragma once
+
+#include <cstdint>
+
+#include "models/constants.h"
+
+namespace ellipsofield {
+
+enum class GravityMethod : std::int32_t { TaylorSeries = 1, CloseApproximation = 2, Exact = 3 };
+enum class UnitSystem : std::int32_t { Metric = 1, English = 2 };
+
+struct GravitySettings {
+  GravityMethod method;
+  UnitSystem units;
+  bool atmosphere;     // false: GM without the atmosphere
+  bool precessing;     // true: rotation rate of a precessing frame at the date below
+  std::int32_t month;  // 1 to 12
+  double day;          // day of the month, fraction kept
+  double year;         // year, fraction kept
+  bool centrifugal;    // false: centrifugal terms left out
+};
+
+// The factor a result in m/s² is multiplied by: 1, or feet per metre for ft/s².
+inline double outputScaleOf(UnitSystem units) {
+  return units == UnitSystem::Metric ? 1.0 : kFeetPerMetre;
+}
+
+// The first setting the block's parameter check would refuse, in its order (MODEL, UNITS, then
+// for a precessing frame MONTH, YEAR and DAY), as the block's message; null when none is refused.
+// The switches of the record are booleans and cannot be refused.
+const char* refusedSetting(const GravitySettings& settings);
+
+}  // namespace ellipsofield
