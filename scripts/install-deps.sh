@@ -8,9 +8,9 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++)
-test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+test_packages=(clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
                libgeographiclib-dev binutils dpkg-dev file gnuplot-nox fonts-dejavu-core
-               pybind11-dev python3-dev python3-numpy python3-pytest pkgconf)
+               pybind11-dev python3-dev python3-numpy python3-pytest pkgconf lintian)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

@@ -14,7 +14,9 @@ function(compare_with_build_tree runner)
       else()
         set(program ${BUILD_RUNNER})
       endif()
-      execute_process(COMMAND ${program} ${arguments}
+      # Without INPUT the runner reads a standard input that is a pipe or a file: /dev/null
+      # keeps it on the embedded default whatever the suite's standard input is.
+      execute_process(COMMAND ${program} ${arguments} INPUT_FILE /dev/null
         OUTPUT_VARIABLE ${side}_out ERROR_VARIABLE ${side}_err RESULT_VARIABLE ${side}_status)
     endforeach()
     if(NOT installed_status STREQUAL built_status)
@@ -46,13 +48,18 @@ function(check_module module)
   endif()
 endfunction()
 
-# check_man_page(PREFIX): the runner's man page is installed under PREFIX as written (MAN_PAGE, the build tree's).
+# check_man_page(PREFIX): the runner's man page is installed under PREFIX, compressed as Debian
+# keeps it, and reads as written (MAN_PAGE, the build tree's).
 function(check_man_page prefix)
-  set(page ${prefix}/${MANDIR}/man1/ellipsofield-sim.1)
+  set(page ${prefix}/${MANDIR}/man1/ellipsofield-sim.1.gz)
   if(NOT EXISTS ${page})
     message(FATAL_ERROR "no man page at ${page}")
   endif()
-  file(READ ${page} installed)
+  find_program(GZIP gzip REQUIRED)
+  execute_process(COMMAND ${GZIP} -dc ${page} OUTPUT_VARIABLE installed RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${page} does not decompress (${status})")
+  endif()
   file(READ ${MAN_PAGE} written)
   if(NOT installed STREQUAL written)
     message(FATAL_ERROR "the man page at ${page} differs from ${MAN_PAGE}")
