@@ -99,3 +99,35 @@ foreach(component IN LISTS ELLIPSOFIELD_COMPONENTS)
 endforeach()
 unset(version)
 unset(maintainer)
+
+# CPACK_STRIP_FILES strips the programs and shared objects of their symbols, as strip does by
+# default. Debian's own packaging tools also drop the compiler's .comment and .note sections and
+# strip static libraries of debugging data; a stripped install (cpack, cmake --install --strip)
+# does the same here.
+find_program(ELLIPSOFIELD_STRIP NAMES ${CMAKE_STRIP} strip)
+function(ellipsofield_strip_sections target destination component)
+  set(strip_options --remove-section=.comment --remove-section=.note)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    list(APPEND strip_options --strip-debug --enable-deterministic-archives)
+  endif()
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${ELLIPSOFIELD_STRIP}\" ${strip_options}
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+        RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"strip $<TARGET_FILE_NAME:${target}> failed: \${status}\")
+      endif()
+    endif()" COMPONENT ${component})
+endfunction()
+if(ELLIPSOFIELD_STRIP)
+  ellipsofield_strip_sections(ellipsofield ${ELLIPSOFIELD_INSTALL_MODULEDIR} block)
+  ellipsofield_strip_sections(standin_host ${ELLIPSOFIELD_INSTALL_MODULEDIR} block)
+  ellipsofield_strip_sections(ellipsofield-sim ${CMAKE_INSTALL_BINDIR} block)
+  ellipsofield_strip_sections(ellipsofield_shared ${CMAKE_INSTALL_LIBDIR} library)
+  ellipsofield_strip_sections(ellipsofield_static ${CMAKE_INSTALL_LIBDIR} development)
+  if(TARGET ellipsofield_python)
+    ellipsofield_strip_sections(ellipsofield_python ${ELLIPSOFIELD_PYTHON_INSTALL_DIR} python)
+  endif()
+endif()
