@@ -18,11 +18,11 @@ const Points& libraryPoints() {
   return points;
 }
 
-void libraryArray(benchmark::State& state, Method method) {
+// The array call of a method over the points.
+void timeArrayCall(benchmark::State& state, Method method, const Points& p) {
   Settings settings;
   settings.method = method;
   const NormalGravity gravity(settings);
-  const Points& p = libraryPoints();
   std::vector<double> out(p.h.size());
   for (auto _ : state) {
     gravity(p.h, p.latitudeDegrees, p.longitudeDegrees, out);
@@ -30,6 +30,15 @@ void libraryArray(benchmark::State& state, Method method) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+}
+
+void libraryArray(benchmark::State& state, Method method) {
+  timeArrayCall(state, method, libraryPoints());
+}
+
+// The array call at the sizes the Python figures compare it with (bench/python_timing.py).
+void BM_LibraryArrayAtSize(benchmark::State& state, Method method) {
+  timeArrayCall(state, method, makePoints(static_cast<std::size_t>(state.range(0))));
 }
 
 void BM_LibraryArrayTaylor(benchmark::State& state) { libraryArray(state, Method::TaylorSeries); }
@@ -70,6 +79,25 @@ BENCHMARK(BM_LibraryArrayExact)->Name("BM_Library/array_exact")->Unit(benchmark:
 BENCHMARK(BM_LibraryPointExact)->Name("BM_Library/point_exact")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryGeographicLibPoints)
     ->Name("BM_Library/geographiclib_points")
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_LibraryArrayAtSize, taylor, Method::TaylorSeries)
+    ->Name("BM_LibrarySized/taylor")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibraryArrayAtSize, close, Method::CloseApproximation)
+    ->Name("BM_LibrarySized/close")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibraryArrayAtSize, exact, Method::Exact)
+    ->Name("BM_LibrarySized/exact")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(10000000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

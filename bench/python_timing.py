@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""Times ellipsofield.normal_gravity from Python: one call on numbers, and one call on 10^6
-points for each method. With --bench, runs the library's C++ benchmarks (BM_Library) in the
-same run, Python and C++ runs alternating, and prints both side by side, the fastest run of
-each, with the Python overhead: the Python call's time less the C++ call's for the same work
-(the exact method's one-point call for a call on numbers, the array call for 10^6 points).
+"""Times the Python package against the C++ library. With --bench, runs the library's C++
+benchmarks in the same run, Python and C++ runs alternating, keeps the fastest run of each and
+prints one table: the array call of each method at each size (BM_LibrarySized), Python against
+C++; the exact method at the largest size with 1, 2, 4, 8 and every core (workers), against one;
+one point through a NormalGravity and through normal_gravity, against the C++ one-point call
+(BM_Library/point_exact); and the peak memory a call takes above its inputs at the largest size
+with a scalar longitude, against its result's size (tracemalloc).
 Points: heights 0 to 20 km, every latitude and longitude, drawn as the C++ benchmarks draw
 theirs (the same distributions, another generator).
 
 Usage: PYTHONPATH=build/release/python /usr/bin/python3 bench/python_timing.py \\
-           [--bench build/release/ellipsofield-bench] [--points N] [--repeat R]
+           [--bench build/release/ellipsofield-bench] [--sizes 1000,100000,10000000] [--repeat R]
 """
 import argparse
 import json
@@ -16,18 +18,27 @@ import os
 import subprocess
 import tempfile
 import time
+import tracemalloc
 
 import numpy as np
 
 import ellipsofield
 
 METHODS = ("taylor", "close", "exact")
+WORKERS = (1, 2, 4, 8, -1)
 
 
-def seconds(call):
-    start = time.perf_counter()
-    call()
-    return time.perf_counter() - start
+def seconds_per_call(call, least=0.05):
+    """The time of one call, from enough calls in a row to take `least` seconds."""
+    calls = 1
+    while True:
+        start = time.perf_counter()
+        for _ in range(calls):
+            call()
+        elapsed = time.perf_counter() - start
+        if elapsed >= least:
+            return elapsed / calls
+        calls *= 4
 
 
 def fewest(figures, name, value):
@@ -41,23 +52,53 @@ def random_points(points):
             rng.uniform(-180.0, 180.0, points))
 
 
-def python_round(figures, h, lat, lon, calls=200000):
+def python_round(figures, points, calls=200000):
     """One run of each Python figure into `figures`. The points live across the rounds, as the
     C++ benchmarks' do, so that a result's memory is the allocator's to reuse and not fresh pages
     from the system, which the first call of a process pays for."""
-    fewest(figures, "scalar_exact",
-           seconds(lambda: [ellipsofield.normal_gravity(100.0, 45.0, 10.0)
-                            for _ in range(calls)]) / calls)
-    for method in METHODS:
-        fewest(figures, "array_" + method,
-               seconds(lambda: ellipsofield.normal_gravity(h, lat, lon, method=method)))
+    evaluators = {m: ellipsofield.NormalGravity(m, action="none") for m in METHODS}
+    exact = evaluators["exact"]
+    start = time.perf_counter()
+    for _ in range(calls):
+        exact(100.0, 45.0, 10.0)
+    fewest(figures, "scalar_class", (time.perf_counter() - start) / calls)
+    start = time.perf_counter()
+    for _ in range(calls):
+        ellipsofield.normal_gravity(100.0, 45.0, 10.0, action="none")
+    fewest(figures, "scalar_function", (time.perf_counter() - start) / calls)
+    for n, (h, lat, lon) in points.items():
+        for method in METHODS:
+            fewest(figures, "%s/%d" % (method, n),
+                   seconds_per_call(lambda: evaluators[method](h, lat, lon)))
+    largest = max(points)
+    h, lat, lon = points[largest]
+    for workers in WORKERS:
+        fewest(figures, "workers/%d" % workers,
+               seconds_per_call(lambda: exact(h, lat, lon, workers=workers)))
+
+
+def peak_memory(h, lat):
+    """The peak of traced memory above what the inputs hold, for one call with a scalar
+    longitude, and the result's size."""
+    exact = ellipsofield.NormalGravity(action="none")
+    tracemalloc.start()
+    try:
+        before, _ = tracemalloc.get_traced_memory()
+        tracemalloc.reset_peak()
+        result = exact(h, lat, 10.0)
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    return peak - before, result.nbytes
 
 
 def cpp_round(figures, bench):
-    """One run of each BM_Library benchmark into `figures` (seconds per iteration)."""
+    """One run of each BM_Library/point_exact and BM_LibrarySized benchmark into `figures`
+    (seconds per iteration)."""
     with tempfile.TemporaryDirectory() as scratch:
         out = os.path.join(scratch, "library.json")
-        subprocess.run([bench, "--benchmark_filter=BM_Library/",
+        subprocess.run([bench, "--benchmark_filter=BM_Library/point_exact|BM_LibrarySized/",
+                        "--benchmark_repetitions=1",
                         "--benchmark_out=" + out, "--benchmark_out_format=json"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(out) as f:
@@ -72,39 +113,53 @@ def cpp_round(figures, bench):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--bench", help="ellipsofield-bench, for the C++ figures")
-    parser.add_argument("--points", type=int, default=1000000)
-    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--sizes", default="1000,100000,10000000")
+    parser.add_argument("--repeat", type=int, default=3)
     args = parser.parse_args()
 
+    sizes = [int(s) for s in args.sizes.split(",")]
+    points = {n: random_points(n) for n in sizes}
+    py, cpp = {}, {}
     # The Python and the C++ runs alternate, so that a change in the machine's load between
     # them weighs on both sides alike.
-    h, lat, lon = random_points(args.points)
-    py, cpp = {}, {}
     for _ in range(args.repeat):
-        python_round(py, h, lat, lon)
+        python_round(py, points)
         if args.bench:
             cpp_round(cpp, args.bench)
-    per_point = 1e9 / args.points
-    print("ellipsofield %s, %d points, the fastest of %d alternating runs each" %
-          (ellipsofield.__version__, args.points, args.repeat))
+    largest = max(sizes)
+    peak, result_bytes = peak_memory(*points[largest][:2])
+    cores = len(os.sched_getaffinity(0))
+
+    print("ellipsofield %s, the fastest of %d alternating runs each, %s" %
+          (ellipsofield.__version__, args.repeat, time.strftime("%H:%M UTC %d %B %Y",
+                                                                time.gmtime())))
     print()
-    print("%-22s %12s %12s %12s" % ("10^6 points, ms", "C++ array", "Python", "overhead"))
-    for method in METHODS:
-        p = py["array_" + method]
-        c = cpp.get("array_" + method)
-        print("%-22s %12s %12.1f %12s" % (
-            method, "%.1f" % (c * 1e3) if c else "-", p * 1e3,
-            "%.1f" % ((p - c) * 1e3) if c else "-"))
-    g = cpp.get("geographiclib_points")
-    if g:
-        print("%-22s %12.1f %12s %12s" % ("GeographicLib, points", g * 1e3, "-", "-"))
-    print()
-    print("%-22s %12s %12s %12s" % ("one point, ns", "C++ point", "Python", "overhead"))
+    print("| figure | C++ | Python | Python / C++ |")
+    print("|---|---|---|---|")
+    for n in sizes:
+        for method in METHODS:
+            p = py["%s/%d" % (method, n)]
+            c = cpp.get("%s/%d" % (method, n))
+            print("| %s, %d points, ms | %s | %.3f | %s |" % (
+                method, n, "%.3f" % (c * 1e3) if c else "-", p * 1e3,
+                "%.3f" % (p / c) if c else "-"))
+    one = py["workers/1"]
+    for workers in WORKERS:
+        p = py["workers/%d" % workers]
+        label = "every core (%d)" % cores if workers == -1 else str(workers)
+        print("| exact, %d points, workers=%s, ms | - | %.1f | %.2f× workers=1 |" % (
+            largest, label, p * 1e3, one / p))
     c = cpp.get("point_exact")
-    c_point = c * per_point if c else None
-    p = py["scalar_exact"] * 1e9
-    print("%-22s %12s %12.0f %12s" % ("exact", "%.0f" % c_point if c else "-", p,
-                                       "%.0f" % (p - c_point) if c else "-"))
+    c_point = c / 1e6 if c else None  # BM_Library/point_exact makes 10^6 one-point calls
+    for name, label in (("scalar_class", "NormalGravity()(h, lat, lon)"),
+                        ("scalar_function", "normal_gravity(h, lat, lon)")):
+        p = py[name]
+        print("| one point, exact, %s, ns | %s | %.0f | %s |" % (
+            label, "%.0f" % (c_point * 1e9) if c else "-", p * 1e9,
+            "%.2f" % (p / c_point) if c else "-"))
+    print("| peak memory above the inputs, %d points, scalar longitude, MB | - | %.2f "
+          "| %.4f× the result (%.2f MB) |" % (largest, peak / 1e6, peak / result_bytes,
+                                              result_bytes / 1e6))
 
 
 if __name__ == "__main__":

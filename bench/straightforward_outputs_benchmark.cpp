@@ -10,7 +10,7 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/connected_block.h"
-#include "block/height_limit.h"
+#include "models/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "block/data_cache.h"

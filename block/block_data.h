@@ -12,7 +12,7 @@ namespace ellipsofield {
 // with the bits a call would give them; q0's arc tangent alone would weigh on a width-1 step.
 // The processor is asked once, at start, which fast path it runs.
 struct BlockData {
-  DataCache cache;  // first, so that the user data is the cache's address as well
+  DataCache cache;     // first, so that the user data is the cache's address as well
   double outputScale;  // 1 for m/s², feet per metre for ft/s²
   double heightScale;  // its reciprocal: heights are multiplied by it, never divided
   GravityCallConstants constants;

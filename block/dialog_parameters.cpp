@@ -1,8 +1,8 @@
 #include "block/dialog_parameters.h"
 
+#include "host/host_interface.h"
 #include "models/integer_value.h"
 #include "models/parameter_rules.h"
-#include "host/host_interface.h"
 
 namespace ellipsofield {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "models/integer_value.h"
 #include "host/host_interface.h"
+#include "models/integer_value.h"
 
 namespace ellipsofield {
 
@@ -23,16 +23,16 @@ enum DialogParameter : std::int32_t {
   kDialogParameterCount
 };
 
-// The first element of parameter k as the host holds it now; NaN for a missing parameter.
+// The first element of `parameter` as the host holds it now; NaN for a missing parameter.
 // Inline, like parameterCode, because ACTION is read through them once per element.
-inline double parameterValue(const BlockInstance* S, std::int32_t k) {
-  const mxArray* array = param(S, k);
+inline double parameterValue(const BlockInstance* S, std::int32_t parameter) {
+  const mxArray* array = param(S, parameter);
   if (array == nullptr) return std::numeric_limits<double>::quiet_NaN();
   return mxGetScalar(array);
 }
 // parameterValue through the one conversion to a signed 32-bit integer.
-inline std::int32_t parameterCode(const BlockInstance* S, std::int32_t k) {
-  return integerValue(parameterValue(S, k));
+inline std::int32_t parameterCode(const BlockInstance* S, std::int32_t parameter) {
+  return integerValue(parameterValue(S, parameter));
 }
 
 // Validates the nine parameters in check order; the first failure sets the error status to

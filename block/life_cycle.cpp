@@ -6,9 +6,9 @@
 #include <new>
 
 #include "block/block_data.h"
+#include "block/data_cache.h"
 #include "block/dialog_parameters.h"
 #include "host/host_interface.h"
-#include "block/data_cache.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
@@ -39,8 +39,8 @@ void releaseToHeap(void*, void* memory) { std::free(memory); }
 constexpr CacheAllocator kGeneralPurposeHeap{allocateFromHeap, releaseToHeap, nullptr};
 
 void declareInputPorts(BlockInstance* S, std::int32_t count) {
-  for (std::int32_t k = 0; k < count; ++k) {
-    BlockInputPort* port = inputPort(S, k);
+  for (std::int32_t index = 0; index < count; ++index) {
+    BlockInputPort* port = inputPort(S, index);
     if (port == nullptr) continue;
     port->dataTypeId = kDoubleTypeId;
     port->width = kInheritedWidth;
@@ -71,8 +71,8 @@ void mdlDeclareSizes(BlockInstance* S) {
   if (errorStatus(S) != nullptr) return;
 
   // Everything but ACTION is copied into the cache at start, so it must not change in a run.
-  for (std::int32_t k = MODEL; k < ACTION; ++k) {
-    std::uint32_t* attributes = paramAttributes(S, k);
+  for (std::int32_t parameter = MODEL; parameter < ACTION; ++parameter) {
+    std::uint32_t* attributes = paramAttributes(S, parameter);
     if (attributes == nullptr) continue;  // a stand-alone record keeps no attribute words
     *attributes = (*attributes | kNotTunable) & ~kOtherTunabilityMarks;
   }

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "block/block_data.h"
-#include "block/height_limit.h"
+#include "block/data_cache.h"
+#include "models/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
-#include "block/data_cache.h"
 #include "models/degrees.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"
@@ -34,7 +34,7 @@ struct OutputCall {
   // What the gravity formulas take as constant for the call.
   const GravityCallConstants& constants;
   const FastPath& fastPath;  // the processor's kernels and buffering
-  CallOrder callOrder;        // for the call's width
+  CallOrder callOrder;       // for the call's width
 };
 
 // One element's height (m) and latitude (radians) after the negative-height check and the
@@ -103,11 +103,9 @@ int bufferInRange(const OutputCall& call, std::int64_t base, int from, int count
   const ElementPointers elements{call.heights + base, call.latitudes + base,
                                  kReadsLongitude ? call.longitudes + base : nullptr,
                                  call.heightScale, kRadiansPerDegree};
-  const GatherInRange gather = kReadsLongitude
-                                   ? call.fastPath.gatherHeightsLatitudesAndLongitudes
-                                   : call.fastPath.gatherHeightsAndLatitudes;
-  return gather(elements, from, count, silentBounds(heightLimitDue<kHasHeightLimit>(call)),
-                group);
+  const GatherInRange gather = kReadsLongitude ? call.fastPath.gatherHeightsLatitudesAndLongitudes
+                                               : call.fastPath.gatherHeightsAndLatitudes;
+  return gather(elements, from, count, silentBounds(heightLimitDue<kHasHeightLimit>(call)), group);
 }
 
 // ACTION as the height-limit check reads it, for an element that cannot be reported.

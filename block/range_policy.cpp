@@ -5,24 +5,12 @@
 #include <cstring>
 
 #include "block/dialog_parameters.h"
+#include "models/range_messages.h"
 #include "host/host_interface.h"
 #include "models/angle_wraps.h"
 
 namespace ellipsofield {
 namespace {
-
-constexpr const char* kNegativeHeightMessage =
-    "Height is less than zero.  Height must be a non-negative number. ";
-constexpr const char* kLatitudeWrapWarning =
-    "Absolute latitude value exceeds 90 degrees, wrapping latitude value within -90 degrees "
-    "and 90 degrees, and continuing";
-constexpr const char* kLatitudeWrapError = "Absolute latitude value exceeds 90 degrees.";
-constexpr const char* kLongitudeAdjustWarning =
-    "Adjusting longitude value, for wrapped latitude value, and continuing";
-constexpr const char* kLongitudeWrapWarning =
-    "Absolute longitude value exceeds 180 degrees, wrapping longitude value within -180 "
-    "degrees and 180 degrees, and continuing";
-constexpr const char* kLongitudeWrapError = "Absolute longitude value exceeds 180 degrees.";
 
 // One out-of-range event under the current ACTION: a warning once per run, or the error status
 // as long as no warning of this kind has been given.

@@ -4,17 +4,16 @@
 
 #include <cstdint>
 
+#include "block/data_cache.h"
 #include "block/dialog_parameters.h"
 #include "host/block_record.h"
-#include "models/angle_wraps.h"  // kLatitudeWrapBound, kLongitudeWrapBound: a value beyond is
-                                  // wrapped and reported; NaN never is
-#include "block/data_cache.h"
+// kLatitudeWrapBound, kLongitudeWrapBound: a value beyond is wrapped and reported; NaN never is.
+#include "models/angle_wraps.h"
 
 namespace ellipsofield {
 
 // The ACTION codes that report: a warning once per kind and run, or the error status.
-inline constexpr std::int32_t kActionWarning =
-    static_cast<std::int32_t>(OutOfRangeAction::Warning);
+inline constexpr std::int32_t kActionWarning = static_cast<std::int32_t>(OutOfRangeAction::Warning);
 inline constexpr std::int32_t kActionError = static_cast<std::int32_t>(OutOfRangeAction::Error);
 
 // The current ACTION, read afresh through the host: 2 Warning, 3 Error, anything else none.

@@ -5,7 +5,7 @@
 #   library      libellipsofield1: the shared library libellipsofield.so.1;
 #   development  libellipsofield-dev: the headers, the link name libellipsofield.so, the static
 #                library, the CMake package and the pkg-config file;
-#   python       python3-ellipsofield: the Python module, in Debian's dist-packages.
+#   python       python3-ellipsofield: the Python package, in Debian's dist-packages.
 # Each component also installs share/doc/<package>/copyright.
 include(CMakePackageConfigHelpers)
 
@@ -76,10 +76,13 @@ configure_file(${PROJECT_SOURCE_DIR}/library/ellipsofield.pc.in
 install(FILES ${PROJECT_BINARY_DIR}/library/ellipsofield.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# The Python module, where it was built.
+# The Python package, where it was built: ellipsofield/ with __init__.py over the extension
+# ellipsofield._core.
 if(TARGET ellipsofield_python)
-  install(TARGETS ellipsofield_python LIBRARY DESTINATION ${ELLIPSOFIELD_PYTHON_INSTALL_DIR}
-    COMPONENT python)
+  install(TARGETS ellipsofield_python
+    LIBRARY DESTINATION ${ELLIPSOFIELD_PYTHON_INSTALL_DIR}/ellipsofield COMPONENT python)
+  install(FILES ${PROJECT_SOURCE_DIR}/python/ellipsofield/__init__.py
+    DESTINATION ${ELLIPSOFIELD_PYTHON_INSTALL_DIR}/ellipsofield COMPONENT python)
 endif()
 
 # Each package's copyright, in Debian's machine-readable form, and its Debian changelog,
@@ -128,6 +131,7 @@ if(ELLIPSOFIELD_STRIP)
   ellipsofield_strip_sections(ellipsofield_shared ${CMAKE_INSTALL_LIBDIR} library)
   ellipsofield_strip_sections(ellipsofield_static ${CMAKE_INSTALL_LIBDIR} development)
   if(TARGET ellipsofield_python)
-    ellipsofield_strip_sections(ellipsofield_python ${ELLIPSOFIELD_PYTHON_INSTALL_DIR} python)
+    ellipsofield_strip_sections(ellipsofield_python ${ELLIPSOFIELD_PYTHON_INSTALL_DIR}/ellipsofield
+      python)
   endif()
 endif()

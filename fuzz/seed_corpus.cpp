@@ -1,6 +1,7 @@
 // Writes the committed seed corpus: the tests' cases, stated in each target's input layout.
 // Usage: ellipsofield-fuzz-seeds <corpus directory>; one subdirectory per target.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,43 @@ void writeEngineCallSeeds(const Corpus& corpus) {
 
 }  // namespace
 
+// csv_reader: the read size less one, the options byte (bit 0: lon read; the rest: width
+// less one), then the text.
+SeedWriter csvSeed(std::uint16_t readSizeLessOne, std::uint8_t options, const std::string& text) {
+  SeedWriter seed;
+  seed.halfWord(readSizeLessOne).byte(options);
+  for (const char c : text) seed.byte(static_cast<std::uint8_t>(c));
+  return seed;
+}
+
+void writeCsvReaderSeeds(const Corpus& corpus) {
+  const auto add = [&](const char* label, const SeedWriter& seed) {
+    corpus.add("csv_reader", label, seed);
+  };
+  constexpr std::uint8_t kLon = 1;
+  add("quoted-fields-one-byte-reads",
+      csvSeed(0, kLon, "name,h,lat,lon\n\"x,1000,30,60,y\",0,45,0\n\"say \"\"hi\"\"\nnext "
+                       "line\",10000,90,0\n"));
+  add("bom-crlf-comment",
+      csvSeed(6, kLon | 2 << 1, "\xEF\xBB\xBFh,lat,lon\r\n0,45,0\r\n\r\n# note\r\n10000,90,0\r\n"));
+  add("lone-cr-line-ends", csvSeed(2, kLon, "h,lat,lon\r0,0,0\r\r# c\r1000,10,20\r\"a\rb\",1,2\r"));
+  add("number-forms",
+      csvSeed(4, kLon | 3 << 1,
+              "# heights\nh , lat,lon\n 0x1p-1 ,0.1,  -0\n1e3,nan,inf\n2.5E+2,-45,-180\n"
+              "+1.5,1e-400,-nan\n.5,5.,4.9e-324\n"));
+  add("no-lon-close-exact", csvSeed(65535, kLon, "h,lat\n0,45\n10000,90\n"));
+  add("taylor-lon-passes", csvSeed(1, 0, "t,h,lat,lon\n0.5,0,45,0\n1,10000,90,\"x\"\n"));
+  add("numpy-header",
+      csvSeed(9, kLon, "# h,lat,lon\n0.000000000000000000e+00,4.500000000000000000e+01,"
+                       "0.000000000000000000e+00\n"));
+  add("capital-lon", csvSeed(3, kLon, "h,lat,LON\n0,45,0\n"));
+  add("semicolons", csvSeed(3, kLon, "h;lat;lon\n0;45;0\n"));
+  add("utf16", csvSeed(3, kLon, std::string("\xFF\xFEh\0,\0l\0a\0t\0", 12)));
+  add("nul-and-binary", csvSeed(0, kLon, std::string("h,lat,lon\n0,\x01\xff\x1bx\\,0\n1,2\0,3\n", 26)));
+  add("broken-quotes", csvSeed(5, kLon, "h,lat,lon\n0,\"45\"x,0\n1,\"2\n3\n"));
+  add("short-and-long-rows", csvSeed(7, kLon | 1 << 1, "h,lat,lon,n\n0,45,0,a\n0,45\n0,45,0,a,b\n"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus directory>\n", argv[0]);
@@ -283,5 +321,6 @@ int main(int argc, char** argv) {
   writeSizesCallSeeds(corpus);
   writeBlockLifeSeeds(corpus);
   writeEngineCallSeeds(corpus);
+  writeCsvReaderSeeds(corpus);
   return 0;
 }

@@ -14,7 +14,7 @@ typedef struct mxArray mxArray; /* a host array, opaque to the block */
 typedef struct BlockInstance BlockInstance;
 
 enum {
-  BLOCK_RECORD_STAMP = 5200229,  /* marks a record the host made; sizes entry 19 */
+  BLOCK_RECORD_STAMP = 5200229, /* marks a record the host made; sizes entry 19 */
   BLOCK_SIZES_COUNT = 38,
   BLOCK_SAMPLE_TIME_SLOTS = 4
 };
@@ -81,7 +81,7 @@ typedef struct BlockCallArguments {
 } BlockCallArguments;
 
 typedef struct BlockInputPort {
-  int32_t width; /* -1: sized by the host from the connected signal */
+  int32_t width;      /* -1: sized by the host from the connected signal */
   int32_t dataTypeId; /* 0: double */
   int32_t directFeedthrough;
   uint32_t attributes;

@@ -1,16 +1,16 @@
 #include "host/engine_dispatch.h"
 
-#include "models/integer_value.h"
 #include "block/life_cycle.h"
 #include "block/output_evaluation.h"
 #include "host/error_stubs.h"
 #include "host/first_element.h"
 #include "host/host_interface.h"
+#include "models/integer_value.h"
 
 namespace ellipsofield {
 
-const DirectCallbacks kBlockCallbacks = {mdlDeclareSampleTimes, mdlComputeOutputs,
-                                         mdlReleaseData, mdlStart};
+const DirectCallbacks kBlockCallbacks = {mdlDeclareSampleTimes, mdlComputeOutputs, mdlReleaseData,
+                                         mdlStart};
 
 namespace {
 
@@ -66,8 +66,8 @@ void dispatchEngineCall(BlockInstance* S, std::int32_t flag, const DirectCallbac
       callSlot(S, slots.mdlCheckParameters, "Unexpected call to mdlCheckParameters");
       break;
     case 113:
-      callSlot(S, slots.mdlSetInputPortDataType, "Unexpected call to mdlSetInputPortDataType",
-               port, proposed.portValue);
+      callSlot(S, slots.mdlSetInputPortDataType, "Unexpected call to mdlSetInputPortDataType", port,
+               proposed.portValue);
       break;
     case 114:
       callSlot(S, slots.mdlSetOutputPortDataType, "Unexpected call to mdlSetOutputPortDataType",
@@ -99,19 +99,16 @@ void dispatchEngineCall(BlockInstance* S, std::int32_t flag, const DirectCallbac
                port, proposed.sampleTime, proposed.sampleTimeOffset);
       break;
     case 123:
-      callSlot(S, slots.mdlSetOutputPortSampleTime,
-               "Unexpected call to mdlSetOutputPortSampleTime", port, proposed.sampleTime,
-               proposed.sampleTimeOffset);
+      callSlot(S, slots.mdlSetOutputPortSampleTime, "Unexpected call to mdlSetOutputPortSampleTime",
+               port, proposed.sampleTime, proposed.sampleTimeOffset);
       break;
     case 126:
       callSlot(S, sharedPortSlot(S, slots.mdlSetInputPortWidth, true),
-               "Unexpected call to mdlSetInputPortDimensionInfo", port,
-               proposed.portDimensions);
+               "Unexpected call to mdlSetInputPortDimensionInfo", port, proposed.portDimensions);
       break;
     case 127:
       callSlot(S, sharedPortSlot(S, slots.mdlSetOutputPortWidth, true),
-               "Unexpected call to mdlSetOutputPortDimensionInfo", port,
-               proposed.portDimensions);
+               "Unexpected call to mdlSetOutputPortDimensionInfo", port, proposed.portDimensions);
       break;
     case 128:
       callSlot(S, extra.mdlSetInputPortFrameData, "Unexpected call to mdlSetInputPortFrameData",

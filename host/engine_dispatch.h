@@ -9,10 +9,10 @@ namespace ellipsofield {
 
 // The block's own callbacks, which the dispatcher calls directly rather than through a slot.
 struct DirectCallbacks {
-  BlockCallback declareSampleTimes;  // flag 101
+  BlockCallback declareSampleTimes;     // flag 101
   BlockOutputsCallback computeOutputs;  // flag 104
-  BlockCallback releaseData;  // flag 107
-  BlockCallback start;  // flag 117, while the record's mdlStart slot is filled
+  BlockCallback releaseData;            // flag 107
+  BlockCallback start;                  // flag 117, while the record's mdlStart slot is filled
 };
 
 // mdlDeclareSampleTimes, mdlComputeOutputs, mdlReleaseData and mdlStart of the block.

@@ -42,18 +42,19 @@ inline const char* modelName(const BlockInstance* S) { return S->modelName; }
 inline const char* blockPath(const BlockInstance* S) { return S->blockPath; }
 
 inline std::int32_t paramCount(const BlockInstance* S) { return S->paramCount; }
-// Parameter k as the host holds it now, or null when the record has no such parameter.
-inline const mxArray* param(const BlockInstance* S, std::int32_t k) {
-  if (S->params == nullptr || k < 0 || k >= S->paramCount) return nullptr;
-  return S->params[k];
+// Parameter `index` as the host holds it now, or null when the record has no such parameter.
+inline const mxArray* param(const BlockInstance* S, std::int32_t index) {
+  if (S->params == nullptr || index < 0 || index >= S->paramCount) return nullptr;
+  return S->params[index];
 }
 inline void setExpectedParamCount(BlockInstance* S, std::int32_t n) {
   S->sizes[BLOCK_SIZE_EXPECTED_PARAMS] = n;
 }
-// Parameter k's attribute word, or null when the record keeps none (a stand-alone record).
-inline std::uint32_t* paramAttributes(BlockInstance* S, std::int32_t k) {
-  if (S->paramAttributes == nullptr || k < 0 || k >= S->paramCount) return nullptr;
-  return &S->paramAttributes[k];
+// The attribute word of parameter `index`, or null when the record keeps none (a stand-alone
+// record).
+inline std::uint32_t* paramAttributes(BlockInstance* S, std::int32_t index) {
+  if (S->paramAttributes == nullptr || index < 0 || index >= S->paramCount) return nullptr;
+  return &S->paramAttributes[index];
 }
 
 inline const char* errorStatus(const BlockInstance* S) { return S->errorStatus; }
@@ -66,32 +67,32 @@ inline bool setInputPortCount(BlockInstance* S, std::int32_t n) {
 inline bool setOutputPortCount(BlockInstance* S, std::int32_t n) {
   return S->setOutputPortCount != nullptr && S->setOutputPortCount(S, n) != 0;
 }
-inline BlockInputPort* inputPort(BlockInstance* S, std::int32_t k) {
-  if (S->inputPorts == nullptr || k < 0 || k >= S->inputPortCount) return nullptr;
-  return &S->inputPorts[k];
+inline BlockInputPort* inputPort(BlockInstance* S, std::int32_t index) {
+  if (S->inputPorts == nullptr || index < 0 || index >= S->inputPortCount) return nullptr;
+  return &S->inputPorts[index];
 }
-inline BlockOutputPort* outputPort(BlockInstance* S, std::int32_t k) {
-  if (S->outputPorts == nullptr || k < 0 || k >= S->outputPortCount) return nullptr;
-  return &S->outputPorts[k];
+inline BlockOutputPort* outputPort(BlockInstance* S, std::int32_t index) {
+  if (S->outputPorts == nullptr || index < 0 || index >= S->outputPortCount) return nullptr;
+  return &S->outputPorts[index];
 }
-// Input k's element pointers and element count from one look at its port record: the count is 0
-// for a missing, unsized or unconnected port, the pointers null for a missing one.
+// Input `index`'s element pointers and element count from one look at its port record: the
+// count is 0 for a missing, unsized or unconnected port, the pointers null for a missing one.
 struct InputSignal {
   const double* const* elements;
   std::int32_t width;
 };
-inline InputSignal inputSignal(BlockInstance* S, std::int32_t k) {
-  const BlockInputPort* port = inputPort(S, k);
+inline InputSignal inputSignal(BlockInstance* S, std::int32_t index) {
+  const BlockInputPort* port = inputPort(S, index);
   if (port == nullptr) return {nullptr, 0};
   return {port->elements, port->elements == nullptr || port->width < 0 ? 0 : port->width};
 }
-// Output k's contiguous doubles and element count, likewise.
+// Output `index`'s contiguous doubles and element count, likewise.
 struct OutputSignal {
   double* signal;
   std::int32_t width;
 };
-inline OutputSignal outputSignalAndWidth(BlockInstance* S, std::int32_t k) {
-  const BlockOutputPort* port = outputPort(S, k);
+inline OutputSignal outputSignalAndWidth(BlockInstance* S, std::int32_t index) {
+  const BlockOutputPort* port = outputPort(S, index);
   if (port == nullptr) return {nullptr, 0};
   return {port->signal, port->signal == nullptr || port->width < 0 ? 0 : port->width};
 }

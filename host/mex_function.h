@@ -10,5 +10,5 @@
 // leftCount < 0: an engine call, the record's address in leftArgs[1], the flag in the first
 // element of rightArgs[3]. leftCount >= 0: a sizes call, whose 38×1 vector lands in
 // leftArgs[0]; it ends through mexErrMsgTxt at its first failed check.
-extern "C" ELLIPSOFIELD_EXPORT void mexFunction(int leftCount, mxArray* leftArgs[],
-                                                int rightCount, const mxArray* rightArgs[]);
+extern "C" ELLIPSOFIELD_EXPORT void mexFunction(int leftCount, mxArray* leftArgs[], int rightCount,
+                                                const mxArray* rightArgs[]);

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "block/dialog_parameters.h"
-#include "models/integer_value.h"
 #include "block/life_cycle.h"
 #include "block/output_evaluation.h"
 #include "host/error_stubs.h"
@@ -15,6 +14,7 @@
 #include "host/host_interface.h"
 #include "host/module_name.h"
 #include "host/standalone_instance.h"
+#include "models/integer_value.h"
 
 namespace ellipsofield {
 
@@ -83,11 +83,13 @@ void returnSizesVector(BlockInstance* S, mxArray* leftArgs[]) {
   mxArray* vector = mxCreateDoubleMatrix(BLOCK_SIZES_COUNT, 1, 0);
   leftArgs[0] = vector;
   double* elements = mxGetPr(vector);
-  for (int k = 0; k < BLOCK_SIZES_COUNT; ++k) elements[k] = static_cast<double>(entries[k]);
+  for (int entry = 0; entry < BLOCK_SIZES_COUNT; ++entry) {
+    elements[entry] = static_cast<double>(entries[entry]);
+  }
   // The record keeps the bit too.
   entries[BLOCK_SIZE_OPTIONS] |= kOptionsFromSizesCall;
-  for (const int k : kUnsignedEntries) {
-    elements[k] = static_cast<double>(static_cast<std::uint32_t>(entries[k]));
+  for (const int entry : kUnsignedEntries) {
+    elements[entry] = static_cast<double>(static_cast<std::uint32_t>(entries[entry]));
   }
 }
 

@@ -48,7 +48,8 @@ BlockInstance* makeStandaloneInstance(int rightCount, const mxArray* rightArgs[]
     auto* params = static_cast<const mxArray**>(
         mxCalloc(static_cast<std::size_t>(count), sizeof(const mxArray*)));
     if (params == nullptr) return nullptr;
-    for (int k = 0; k < count; ++k) params[k] = rightArgs[kFirstParameterArgument + k];
+    for (int index = 0; index < count; ++index)
+      params[index] = rightArgs[kFirstParameterArgument + index];
     S->params = params;
     S->paramCount = count;
   }

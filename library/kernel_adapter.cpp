@@ -1,12 +1,15 @@
 #include "library/kernel_adapter.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "models/angle_wraps.h"
 #include "models/degrees.h"
 #include "models/fast_path.h"
 #include "models/gravity_call_constants.h"
 #include "models/gravity_settings.h"
+#include "models/parameter_rules.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
@@ -32,11 +35,21 @@ GravitySettings gravitySettingsOf(const Settings& settings) {
           settings.centrifugal};
 }
 
+// The block's checks, and one more the library makes: the int32 conversion saturates, so an
+// infinite year passes the year's test as the largest code, yet has no Julian date. It is
+// refused where the year's test stands, after MONTH and before DAY.
+const char* refusedLibrarySetting(const GravitySettings& settings) {
+  const char* message = refusedSetting(settings);
+  const bool yearPassed = message == nullptr || std::strcmp(message, kDayMessage) == 0;
+  if (yearPassed && settings.precessing && !std::isfinite(settings.year)) return kYearMessage;
+  return message;
+}
+
 }  // namespace
 
 std::shared_ptr<const NormalGravityKernel> makeNormalGravityKernel(const Settings& settings) {
   const GravitySettings gravitySettings = gravitySettingsOf(settings);
-  if (const char* message = refusedSetting(gravitySettings)) throw SettingsError(message);
+  if (const char* message = refusedLibrarySetting(gravitySettings)) throw SettingsError(message);
   Wgs84Constants constants;
   fillWgs84Constants(constants);
   auto kernel = std::make_shared<NormalGravityKernel>();

@@ -26,8 +26,8 @@ void NormalGravity::operator()(ArrayView<const double> height,
   if (longitudeDegrees.size() != n && (readsLongitude || !longitudeDegrees.empty())) {
     throw std::invalid_argument("ellipsofield: longitude and height differ in length");
   }
-  evaluateNormalGravity(*kernel_, height.data(), latitudeDegrees.data(), longitudeDegrees.data(),
-                        gravity.data(), n);
+  // A view may hold a null pointer with a non-zero size: the pointer call refuses it.
+  (*this)(height.data(), latitudeDegrees.data(), longitudeDegrees.data(), gravity.data(), n);
 }
 
 void NormalGravity::operator()(const double* height, const double* latitudeDegrees,

@@ -21,11 +21,11 @@ inline bool longitudeNeedsWrap(double lambda) { return std::fabs(lambda) > kLong
 // φ (radians) with |φ| > π/2 folded into [−π/2, π/2], counting quarter turns from the equator.
 inline double wrappedLatitude(double phi) {
   constexpr double kTwoOverPi = 0.6366197723675814;
-  const double b = std::fabs(phi);
-  const double s = phi / b;
-  const double c = b * kTwoOverPi;  // |φ| in quarter turns
-  const double k = std::ceil((c - 1.0) * 0.5);
-  return ((k + k) - c) * s * kHalfPi;
+  const double magnitude = std::fabs(phi);
+  const double sign = phi / magnitude;
+  const double quarterTurns = magnitude * kTwoOverPi;  // |φ| in quarter turns
+  const double halfTurns = std::ceil((quarterTurns - 1.0) * 0.5);
+  return ((halfTurns + halfTurns) - quarterTurns) * sign * kHalfPi;
 }
 
 // λ (radians) of a point whose latitude was wrapped: crossing the pole puts it on the opposite
@@ -36,11 +36,11 @@ inline double longitudeAcrossPole(double lambda) { return lambda + kPi; }
 // as received whether to wrap, and wraps it after any turn across the pole.
 inline double wrappedLongitude(double lambda) {
   constexpr double kOneOverPi = 0.3183098861837907;
-  const double b = std::fabs(lambda);
-  const double s = lambda / b;
-  const double c = b * kOneOverPi;  // |λ| in half turns
-  const double k = std::ceil((c - 1.0) * 0.5);
-  return (c - (k + k)) * s * kPi;
+  const double magnitude = std::fabs(lambda);
+  const double sign = lambda / magnitude;
+  const double halfTurns = magnitude * kOneOverPi;  // |λ| in half turns
+  const double turns = std::ceil((halfTurns - 1.0) * 0.5);
+  return (halfTurns - (turns + turns)) * sign * kPi;
 }
 
 // ---- One element's wrap sequence ----

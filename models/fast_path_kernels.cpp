@@ -27,21 +27,23 @@ int paddedCount(int n) {
 // The inputs are read where the caller keeps them: elements i.. of an n-element array, the
 // spare lanes reading the last element again.
 template <typename V>
-V loadElements(const double* p, int i, int n) {
-  if (i + kWidth<V> <= n) return loadUnaligned<V>(p + i);
+V loadElements(const double* column, int i, int n) {
+  if (i + kWidth<V> <= n) return loadUnaligned<V>(column + i);
   alignas(32) double spare[kWidth<V>];
-  for (int l = 0; l < kWidth<V>; ++l) spare[l] = p[i + l < n ? i + l : n - 1];
+  for (int lane = 0; lane < kWidth<V>; ++lane) {
+    spare[lane] = column[i + lane < n ? i + lane : n - 1];
+  }
   return load<V>(spare);
 }
 template <typename V>
-void storeElements(double* p, int i, int n, V a) {
+void storeElements(double* column, int i, int n, V results) {
   if (i + kWidth<V> <= n) {
-    storeUnaligned(a, p + i);
+    storeUnaligned(results, column + i);
     return;
   }
   alignas(32) double spare[kWidth<V>];
-  store(a, spare);
-  for (int l = 0; i + l < n; ++l) p[i + l] = spare[l];
+  store(results, spare);
+  for (int lane = 0; i + lane < n; ++lane) column[i + lane] = spare[lane];
 }
 
 // ---- Input buffering ----
@@ -51,38 +53,38 @@ void storeElements(double* p, int i, int n, V a) {
 // fill. Nothing is fetched ahead: the processor's own prefetching follows the inputs of a wide
 // signal.
 template <typename V, bool kReadsLongitude>
-int gatherVectorsInRange(const ElementPointers& e, int from, int count,
+int gatherVectorsInRange(const ElementPointers& elements, int from, int count,
                          const InRangeBounds& bounds, GroupInputs& inputs) {
-  const V heightScale = splat<V>(e.heightScale);
-  const V angleScale = splat<V>(e.angleScale);
-  int j = from;
-  for (; j + kWidth<V> <= count; j += kWidth<V>) {
-    const V h = gather<V>(e.heights + j) * heightScale;
-    const V phi = gather<V>(e.latitudes + j) * angleScale;
+  const V heightScale = splat<V>(elements.heightScale);
+  const V angleScale = splat<V>(elements.angleScale);
+  int i = from;
+  for (; i + kWidth<V> <= count; i += kWidth<V>) {
+    const V h = gather<V>(elements.heights + i) * heightScale;
+    const V phi = gather<V>(elements.latitudes + i) * angleScale;
     V lambda = splat<V>(0.0);
-    if constexpr (kReadsLongitude) lambda = gather<V>(e.longitudes + j) * angleScale;
-    if (anyOutOfRange<V, kReadsLongitude>(h, phi, lambda, bounds)) return j;
-    storeUnaligned(h, inputs.h + j);
-    storeUnaligned(phi, inputs.phi + j);
-    if constexpr (kReadsLongitude) storeUnaligned(lambda, inputs.lambda + j);
+    if constexpr (kReadsLongitude) lambda = gather<V>(elements.longitudes + i) * angleScale;
+    if (anyOutOfRange<V, kReadsLongitude>(h, phi, lambda, bounds)) return i;
+    storeUnaligned(h, inputs.h + i);
+    storeUnaligned(phi, inputs.phi + i);
+    if constexpr (kReadsLongitude) storeUnaligned(lambda, inputs.lambda + i);
   }
-  return j;
+  return i;
 }
 
 // The widest lanes first; each narrower width takes up where the wider one stopped, so a vector
 // that holds an element out of range has its elements before that one buffered by the narrower
 // lanes, down to one element.
 template <bool kReadsLongitude>
-int gatherInRange(const ElementPointers& e, int from, int count, const InRangeBounds& bounds,
+int gatherInRange(const ElementPointers& elements, int from, int count, const InRangeBounds& bounds,
                   GroupInputs& inputs) {
-  int j = from;
+  int i = from;
 #ifdef __AVX__
-  j = gatherVectorsInRange<Quad, kReadsLongitude>(e, j, count, bounds, inputs);
+  i = gatherVectorsInRange<Quad, kReadsLongitude>(elements, i, count, bounds, inputs);
 #endif
 #ifndef ELLIPSOFIELD_ONE_LANE
-  j = gatherVectorsInRange<Pair, kReadsLongitude>(e, j, count, bounds, inputs);
+  i = gatherVectorsInRange<Pair, kReadsLongitude>(elements, i, count, bounds, inputs);
 #endif
-  return gatherVectorsInRange<double, kReadsLongitude>(e, j, count, bounds, inputs);
+  return gatherVectorsInRange<double, kReadsLongitude>(elements, i, count, bounds, inputs);
 }
 
 // ---- Ellipsoidal methods ----
@@ -113,9 +115,9 @@ struct ComponentColumns {
 };
 
 template <typename V>
-PointGeometry<V> loadGeometry(const ComponentColumns& b, int i) {
-  return {load<V>(b.u2 + i), load<V>(b.bigU + i), load<V>(b.u + i),
-          load<V>(b.r + i),  load<V>(b.tanBeta + i), load<V>(b.tanAlpha + i)};
+PointGeometry<V> loadGeometry(const ComponentColumns& columns, int i) {
+  return {load<V>(columns.u2 + i), load<V>(columns.bigU + i),    load<V>(columns.u + i),
+          load<V>(columns.r + i),  load<V>(columns.tanBeta + i), load<V>(columns.tanAlpha + i)};
 }
 
 // For the exact method: ψ and δ = φ − ψ.
@@ -159,42 +161,42 @@ static_assert(kGroupLength < 256, "a range's count must fit its byte");
 // The ranges two at a time, the counts in byte counters.
 static_assert(kMagnitudeRanges == ByteCounters::kCount, "one byte counter per range");
 void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSequence order) {
-  alignas(16) int range[kGroupLength];
+  alignas(16) int rangeOf[kGroupLength];
   const Pair perRadian = splat<Pair>(rangesPerRadian);
   const Pair lastRange = splat<Pair>(kMagnitudeRanges - 1);
   for (int i = 0; i < paddedCount<Pair>(n); i += 2) {
     const Pair magnitude = abs(loadElements<Pair>(angle, i, n));
-    storeTruncated(minimum(magnitude * perRadian, lastRange), range + i);
+    storeTruncated(minimum(magnitude * perRadian, lastRange), rangeOf + i);
   }
   ByteCounters count;
-  for (int i = 0; i < n; ++i) count.increment(range[i]);
+  for (int i = 0; i < n; ++i) count.increment(rangeOf[i]);
   // Each range's first place: the counts of the ranges below it.
   ByteCounters next = count.sumsBelow();
   // Each element is placed at its range's next place, read from a copy of `next` in memory.
   alignas(16) unsigned char nextPlace[kMagnitudeRanges];
   for (int i = 0; i < n; ++i) {
     next.store(nextPlace);
-    order[nextPlace[range[i]]] = static_cast<unsigned char>(i);
-    next.increment(range[i]);
+    order[nextPlace[rangeOf[i]]] = static_cast<unsigned char>(i);
+    next.increment(rangeOf[i]);
   }
 }
 #else
 void groupByMagnitude(int n, const double* angle, double rangesPerRadian, CallSequence order) {
   constexpr double kLastRange = kMagnitudeRanges - 1;
-  int range[kGroupLength];
+  int rangeOf[kGroupLength];
   int next[kMagnitudeRanges] = {};
   for (int i = 0; i < n; ++i) {
     const double scaled = abs(angle[i]) * rangesPerRadian;
-    range[i] = static_cast<int>(scaled < kLastRange ? scaled : kLastRange);
-    ++next[range[i]];
+    rangeOf[i] = static_cast<int>(scaled < kLastRange ? scaled : kLastRange);
+    ++next[rangeOf[i]];
   }
   // Each range's first place: the counts of the ranges below it.
-  for (int place = 0, r = 0; r < kMagnitudeRanges; ++r) {
-    const int count = next[r];
-    next[r] = place;
+  for (int place = 0, range = 0; range < kMagnitudeRanges; ++range) {
+    const int count = next[range];
+    next[range] = place;
     place += count;
   }
-  for (int i = 0; i < n; ++i) order[next[range[i]]++] = static_cast<unsigned char>(i);
+  for (int i = 0; i < n; ++i) order[next[rangeOf[i]]++] = static_cast<unsigned char>(i);
 }
 #endif
 
@@ -204,43 +206,46 @@ constexpr double kLongitudeRangesPerRadian = kMagnitudeRanges / kPi;
 
 void latitudeLongitudeStage(int n, int padded, const double* phi, const double* lambda,
                             const unsigned char* byLatitude, const unsigned char* byLongitude,
-                            const PerElementHook& hook, ComponentColumns& b) {
+                            const PerElementHook& hook, ComponentColumns& columns) {
   for (int j = 0; j < n; ++j) {
     callPerElementHook(hook, 1);
     // Read once each, so that the sine and cosine of one angle come from one sincos call.
     const int i = byLatitude[j];
     const double latitude = phi[i];
-    b.sinPhi[i] = std::sin(latitude);
-    b.cosPhi[i] = std::cos(latitude);
-    const int k = byLongitude[j];
-    const double longitude = lambda[k];
-    b.sinLambda[k] = std::sin(longitude);
-    b.cosLambda[k] = std::cos(longitude);
+    columns.sinPhi[i] = std::sin(latitude);
+    columns.cosPhi[i] = std::cos(latitude);
+    const int slot = byLongitude[j];
+    const double longitude = lambda[slot];
+    columns.sinLambda[slot] = std::sin(longitude);
+    columns.cosLambda[slot] = std::cos(longitude);
   }
-  fillSpareLanes(n, padded, {b.sinPhi, b.cosPhi, b.sinLambda, b.cosLambda});
+  fillSpareLanes(n, padded, {columns.sinPhi, columns.cosPhi, columns.sinLambda, columns.cosLambda});
 }
 
 template <typename V>
-void geometryStage(const GravityCallConstants& k, int n, const double* heights,
-                   ComponentColumns& b) {
+void geometryStage(const GravityCallConstants& constants, int n, const double* heights,
+                   ComponentColumns& columns) {
   for (int i = 0; i < paddedCount<V>(n); i += kWidth<V>) {
-    const PointGeometry<V> g =
-        pointGeometry(k, loadElements<V>(heights, i, n), load<V>(b.sinPhi + i),
-                      load<V>(b.cosPhi + i), load<V>(b.sinLambda + i), load<V>(b.cosLambda + i));
-    store(g.u2, b.u2 + i);
-    store(g.bigU, b.bigU + i);
-    store(g.u, b.u + i);
-    store(g.r, b.r + i);
-    store(g.tanBeta, b.tanBeta + i);
-    store(g.tanAlpha, b.tanAlpha + i);
+    const PointGeometry<V> point =
+        pointGeometry(constants, loadElements<V>(heights, i, n), load<V>(columns.sinPhi + i),
+                      load<V>(columns.cosPhi + i), load<V>(columns.sinLambda + i),
+                      load<V>(columns.cosLambda + i));
+    store(point.u2, columns.u2 + i);
+    store(point.bigU, columns.bigU + i);
+    store(point.u, columns.u + i);
+    store(point.r, columns.r + i);
+    store(point.tanBeta, columns.tanBeta + i);
+    store(point.tanAlpha, columns.tanAlpha + i);
   }
 }
 
 template <typename V>
-void geocentricLatitudeStage(const GravityCallConstants& k, int count,
-                             const ComponentColumns& b, TurnColumns& t) {
+void geocentricLatitudeStage(const GravityCallConstants& constants, int count,
+                             const ComponentColumns& columns, TurnColumns& turnColumns) {
   for (int i = 0; i < count; i += kWidth<V>) {
-    store(tanGeocentricLatitude(k, load<V>(b.sinPhi + i), load<V>(b.cosPhi + i)), t.psi + i);
+    store(
+        tanGeocentricLatitude(constants, load<V>(columns.sinPhi + i), load<V>(columns.cosPhi + i)),
+        turnColumns.psi + i);
   }
 }
 
@@ -249,13 +254,13 @@ void geocentricLatitudeStage(const GravityCallConstants& k, int count,
 // that are ready first (ψ's is known from the latitude alone, α's from u, β's last), which is what
 // lets a lone element's calls overlap.
 void reducedLatitudeStage(int n, int padded, const double* phi, const unsigned char* byLatitude,
-                          ComponentColumns& b, TurnColumns* turn) {
+                          ComponentColumns& columns, TurnColumns* turn) {
   alignas(32) GroupColumn beta;
   for (int j = 0; j < n; ++j) {
     const int i = byLatitude[j];
     if (turn != nullptr) turn->psi[i] = std::atan(turn->psi[i]);
-    b.alpha[i] = std::atan(b.tanAlpha[i]);
-    beta[i] = std::atan(b.tanBeta[i]);
+    columns.alpha[i] = std::atan(columns.tanAlpha[i]);
+    beta[i] = std::atan(columns.tanBeta[i]);
   }
   for (int j = 0; j < n; ++j) {
     const int i = byLatitude[j];
@@ -268,33 +273,33 @@ void reducedLatitudeStage(int n, int padded, const double* phi, const unsigned c
       turn->cosDelta[i] = std::cos(delta);
     }
     const double reducedLatitude = beta[i];
-    b.sinBeta[i] = std::sin(reducedLatitude);
-    b.cosBeta[i] = std::cos(reducedLatitude);
+    columns.sinBeta[i] = std::sin(reducedLatitude);
+    columns.cosBeta[i] = std::cos(reducedLatitude);
   }
-  fillSpareLanes(n, padded, {b.alpha, b.sinBeta, b.cosBeta});
+  fillSpareLanes(n, padded, {columns.alpha, columns.sinBeta, columns.cosBeta});
   if (turn != nullptr) {
     fillSpareLanes(n, padded, {turn->sinPsi, turn->cosPsi, turn->sinDelta, turn->cosDelta});
   }
 }
 
 template <typename V>
-void componentStage(const GravityCallConstants& k, int count, ComponentColumns& b) {
+void componentStage(const GravityCallConstants& constants, int count, ComponentColumns& columns) {
   for (int i = 0; i < count; i += kWidth<V>) {
-    const GravityComponents<V> c =
-        gravityComponents(k, loadGeometry<V>(b, i), load<V>(b.alpha + i),
-                          load<V>(b.sinBeta + i), load<V>(b.cosBeta + i));
-    store(c.w, b.w + i);
-    store(c.inverseW, b.inverseW + i);
-    store(c.gammaU, b.gammaU + i);
-    store(c.gammaBeta, b.gammaBeta + i);
+    const GravityComponents<V> components =
+        gravityComponents(constants, loadGeometry<V>(columns, i), load<V>(columns.alpha + i),
+                          load<V>(columns.sinBeta + i), load<V>(columns.cosBeta + i));
+    store(components.w, columns.w + i);
+    store(components.inverseW, columns.inverseW + i);
+    store(components.gammaU, columns.gammaU + i);
+    store(components.gammaBeta, columns.gammaBeta + i);
   }
 }
 
 // γu, γβ and the geometry of elements 0..n−1, stage by stage; with `turn`, ψ and δ too.
 template <typename V>
-void evaluateComponents(const GravityCallConstants& k, int n, const double* h,
+void evaluateComponents(const GravityCallConstants& constants, int n, const double* h,
                         const double* phi, const double* lambda, CallOrder order,
-                        const PerElementHook& hook, ComponentColumns& b, TurnColumns* turn) {
+                        const PerElementHook& hook, ComponentColumns& columns, TurnColumns* turn) {
   CallSequence latitudeGroups;
   CallSequence longitudeGroups;
   const unsigned char* byLatitude = kIndexOrder.order;
@@ -306,64 +311,67 @@ void evaluateComponents(const GravityCallConstants& k, int n, const double* h,
     byLongitude = longitudeGroups;
   }
   const int padded = paddedCount<V>(n);
-  latitudeLongitudeStage(n, padded, phi, lambda, byLatitude, byLongitude, hook, b);
-  if (turn != nullptr) geocentricLatitudeStage<V>(k, padded, b, *turn);
-  geometryStage<V>(k, n, h, b);
-  reducedLatitudeStage(n, padded, phi, byLatitude, b, turn);
-  componentStage<V>(k, padded, b);
+  latitudeLongitudeStage(n, padded, phi, lambda, byLatitude, byLongitude, hook, columns);
+  if (turn != nullptr) geocentricLatitudeStage<V>(constants, padded, columns, *turn);
+  geometryStage<V>(constants, n, h, columns);
+  reducedLatitudeStage(n, padded, phi, byLatitude, columns, turn);
+  componentStage<V>(constants, padded, columns);
 }
 
 template <typename V>
-void closeApproximationLanes(const GravityCallConstants& k, int n, const double* h,
+void closeApproximationLanes(const GravityCallConstants& constants, int n, const double* h,
                              const double* phi, const double* lambda, double* gravity,
                              CallOrder order, const PerElementHook& hook) {
-  ComponentColumns b;
-  evaluateComponents<V>(k, n, h, phi, lambda, order, hook, b, nullptr);
+  ComponentColumns columns;
+  evaluateComponents<V>(constants, n, h, phi, lambda, order, hook, columns, nullptr);
   for (int i = 0; i < paddedCount<V>(n); i += kWidth<V>) {
     storeElements(gravity, i, n,
-                  closeApproximationMagnitude(k, load<V>(b.gammaU + i), load<V>(b.gammaBeta + i)));
+                  closeApproximationMagnitude(constants, load<V>(columns.gammaU + i),
+                                              load<V>(columns.gammaBeta + i)));
   }
 }
 
 template <typename V>
-void exactLanes(const GravityCallConstants& k, int n, const double* h, const double* phi,
+void exactLanes(const GravityCallConstants& constants, int n, const double* h, const double* phi,
                 const double* lambda, double* gravity, CallOrder order,
                 const PerElementHook& hook) {
-  ComponentColumns b;
-  TurnColumns t;
-  evaluateComponents<V>(k, n, h, phi, lambda, order, hook, b, &t);
+  ComponentColumns columns;
+  TurnColumns turnColumns;
+  evaluateComponents<V>(constants, n, h, phi, lambda, order, hook, columns, &turnColumns);
   for (int i = 0; i < paddedCount<V>(n); i += kWidth<V>) {
-    const GravityComponents<V> c = {load<V>(b.w + i), load<V>(b.inverseW + i),
-                                    load<V>(b.gammaU + i), load<V>(b.gammaBeta + i)};
-    const VerticalTurn<V> turn = {load<V>(t.sinPsi + i), load<V>(t.cosPsi + i),
-                                  load<V>(t.sinDelta + i), load<V>(t.cosDelta + i)};
+    const GravityComponents<V> components = {load<V>(columns.w + i), load<V>(columns.inverseW + i),
+                                             load<V>(columns.gammaU + i),
+                                             load<V>(columns.gammaBeta + i)};
+    const VerticalTurn<V> turn = {load<V>(turnColumns.sinPsi + i), load<V>(turnColumns.cosPsi + i),
+                                  load<V>(turnColumns.sinDelta + i),
+                                  load<V>(turnColumns.cosDelta + i)};
     storeElements(gravity, i, n,
-                  exactMagnitude(k, loadGeometry<V>(b, i), c, load<V>(b.sinBeta + i),
-                                 load<V>(b.cosBeta + i), turn));
+                  exactMagnitude(constants, loadGeometry<V>(columns, i), components,
+                                 load<V>(columns.sinBeta + i), load<V>(columns.cosBeta + i), turn));
   }
 }
 
 // A lone element has no neighbour to share a vector with and is taken one double at a time.
-void closeApproximationKernel(const GravityCallConstants& k, int n, const double* h,
+void closeApproximationKernel(const GravityCallConstants& constants, int n, const double* h,
                               const double* phi, const double* lambda, double* gravity,
                               CallOrder order, const PerElementHook& hook) {
   if (n <= 0) return;
   if (n == 1) {
-    closeApproximationLanes<double>(k, n, h, phi, lambda, gravity, order, hook);
+    closeApproximationLanes<double>(constants, n, h, phi, lambda, gravity, order, hook);
     return;
   }
-  closeApproximationLanes<Widest>(k, n, h, phi, lambda, gravity, order, hook);
+  closeApproximationLanes<Widest>(constants, n, h, phi, lambda, gravity, order, hook);
 }
 
-void exactKernel(const GravityCallConstants& k, int n, const double* h, const double* phi,
+void exactKernel(const GravityCallConstants& constants, int n, const double* h, const double* phi,
                  const double* lambda, double* gravity, CallOrder order,
                  const PerElementHook& hook) {
   if (n <= 0) return;
   if (n == 1) {
-    exactLanes<double>(k, n, h, phi, lambda, gravity, order, hook);
+    exactLanes<double>(constants, n, h, phi, lambda, gravity, order, hook);
     return;
   }
-  exactLanes<Widest>(k, n, h, phi, lambda, gravity, order, hook);
+  exactLanes<Widest>(constants, n, h, phi, lambda, gravity, order, hook);
 }
 
 // ---- Taylor series ----
@@ -373,20 +381,20 @@ void exactKernel(const GravityCallConstants& k, int n, const double* h, const do
 // gravity[i] is written, and no element before the vector just taken is read again. Returns the
 // number of elements done: those that fill whole vectors.
 template <typename V>
-int taylorSeriesVectors(const GravityCallConstants& k, int n, const double* h, const double* phi,
-                        double* gravity, const PerElementHook& hook) {
+int taylorSeriesVectors(const GravityCallConstants& constants, int n, const double* h,
+                        const double* phi, double* gravity, const PerElementHook& hook) {
   const int whole = n & ~(kWidth<V> - 1);
   if (whole == 0) return 0;
-  const TaylorSeriesLanes<V> lanes(k);
+  const TaylorSeriesLanes<V> series(constants);
   alignas(32) GroupColumn sinPhi;
   const auto takeSines = [&](int i) {
-    for (int l = 0; l < kWidth<V>; ++l) {
+    for (int lane = 0; lane < kWidth<V>; ++lane) {
       callPerElementHook(hook, 1);
-      sinPhi[i + l] = std::sin(phi[i + l]);
+      sinPhi[i + lane] = std::sin(phi[i + lane]);
     }
   };
   const auto finish = [&](int i) {
-    storeUnaligned(taylorSeries(lanes, loadUnaligned<V>(h + i), load<V>(sinPhi + i)), gravity + i);
+    storeUnaligned(taylorSeries(series, loadUnaligned<V>(h + i), load<V>(sinPhi + i)), gravity + i);
   };
   takeSines(0);
   for (int i = kWidth<V>; i < whole; i += kWidth<V>) {
@@ -401,20 +409,22 @@ constexpr double kSineMethodChange = 0.855469;  // radians
 
 // The widest vectors first, then pairs, then an odd last element; one element at a time in the
 // one-lane build.
-void taylorSeriesInIndexOrder(const GravityCallConstants& k, int n, const double* h,
+void taylorSeriesInIndexOrder(const GravityCallConstants& constants, int n, const double* h,
                               const double* phi, double* gravity, const PerElementHook& hook) {
   int done = 0;
 #ifdef __AVX__
-  done = taylorSeriesVectors<Quad>(k, n, h, phi, gravity, hook);
+  done = taylorSeriesVectors<Quad>(constants, n, h, phi, gravity, hook);
 #endif
 #ifndef ELLIPSOFIELD_ONE_LANE
-  done += taylorSeriesVectors<Pair>(k, n - done, h + done, phi + done, gravity + done, hook);
+  done +=
+      taylorSeriesVectors<Pair>(constants, n - done, h + done, phi + done, gravity + done, hook);
 #else
-  done = taylorSeriesVectors<double>(k, n, h, phi, gravity, hook);
+  done = taylorSeriesVectors<double>(constants, n, h, phi, gravity, hook);
 #endif
   if (done < n) {
     callPerElementHook(hook, 1);
-    gravity[n - 1] = taylorSeries(TaylorSeriesLanes<double>(k), h[n - 1], std::sin(phi[n - 1]));
+    gravity[n - 1] =
+        taylorSeries(TaylorSeriesLanes<double>(constants), h[n - 1], std::sin(phi[n - 1]));
   }
 }
 
@@ -424,12 +434,12 @@ void taylorSeriesInIndexOrder(const GravityCallConstants& k, int n, const double
 // go through the kernel in that order, and each result is put back in its element's place; every
 // input is read before any result is written. The split is branch-free, the groups' next places
 // moving by the comparison's 0 or 1. Other libraries give the same bits, only perhaps no gain.
-void taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, const double* phi,
-                        const double*, double* gravity, CallOrder order,
+void taylorSeriesKernel(const GravityCallConstants& constants, int n, const double* h,
+                        const double* phi, const double*, double* gravity, CallOrder order,
                         const PerElementHook& hook) {
   if (n <= 0) return;
   if (order == CallOrder::ElementOrder) {
-    taylorSeriesInIndexOrder(k, n, h, phi, gravity, hook);
+    taylorSeriesInIndexOrder(constants, n, h, phi, gravity, hook);
     return;
   }
   CallSequence sequence;
@@ -452,7 +462,7 @@ void taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, c
     front += small;
     back -= 1 - small;
   }
-  taylorSeriesInIndexOrder(k, n, groupedH, groupedPhi, groupedH, hook);
+  taylorSeriesInIndexOrder(constants, n, groupedH, groupedPhi, groupedH, hook);
   for (int j = 0; j < n; ++j) gravity[sequence[j]] = groupedH[j];
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -464,14 +474,18 @@ void taylorSeriesKernel(const GravityCallConstants& k, int n, const double* h, c
 const FastPath& fastPath() {
   static constexpr FastPath kTable = {
 #if defined(ELLIPSOFIELD_ONE_LANE)
-      "one lane",
+    "one lane",
 #elif defined(__AVX__)
-      "AVX",
+    "AVX",
 #else
-      "x86-64",
+    "x86-64",
 #endif
-      taylorSeriesKernel, closeApproximationKernel, exactKernel, gatherInRange<false>,
-      gatherInRange<true>};
+    taylorSeriesKernel,
+    closeApproximationKernel,
+    exactKernel,
+    gatherInRange<false>,
+    gatherInRange<true>
+  };
   return kTable;
 }
 

@@ -4,44 +4,46 @@
 
 namespace ellipsofield {
 
-GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& c, double outputScale) {
-  const double a = c.semiMajorAxis;
-  const double f = 1.0 / c.inverseFlattening;
+GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& ellipsoid,
+                                                  double outputScale) {
+  const double a = ellipsoid.semiMajorAxis;
+  const double f = 1.0 / ellipsoid.inverseFlattening;
   // m = ω²a²b/GM, always with the fixed rate and the GM with the atmosphere, as γe and k are.
-  const double m = (c.semiMinorAxis / c.gm) * c.rotationRate * c.rotationRate * a * a;
+  const double m = (ellipsoid.semiMinorAxis / ellipsoid.gm) * ellipsoid.rotationRate *
+                   ellipsoid.rotationRate * a * a;
 
-  GravityCallConstants k{};
-  k.outputScale = outputScale;
-  k.equatorialGravity = c.equatorialGravity;
-  k.somiglianaConstant = c.somiglianaConstant;
-  k.eccentricitySquared = c.eccentricitySquared;
-  k.semiMajorAxis = a;
-  k.flattening = f;
-  k.taylorLinearFactor = (m + f) + 1.0;
-  k.semiMajorAxisSquared = a * a;
-  return k;
+  GravityCallConstants formed{};
+  formed.outputScale = outputScale;
+  formed.equatorialGravity = ellipsoid.equatorialGravity;
+  formed.somiglianaConstant = ellipsoid.somiglianaConstant;
+  formed.eccentricitySquared = ellipsoid.eccentricitySquared;
+  formed.semiMajorAxis = a;
+  formed.flattening = f;
+  formed.taylorLinearFactor = (m + f) + 1.0;
+  formed.semiMajorAxisSquared = a * a;
+  return formed;
 }
 
 GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
-                                                 const Wgs84Constants& c, double bigE2, double gm,
-                                                 double outputScale) {
-  const double a = c.semiMajorAxis;
-  const double bigE = c.linearEccentricity;
+                                                 const Wgs84Constants& ellipsoid, double bigE2,
+                                                 double gm, double outputScale) {
+  const double a = ellipsoid.semiMajorAxis;
+  const double bigE = ellipsoid.linearEccentricity;
 
-  GravityCallConstants k = prepareTaylorSeriesConstants(c, outputScale);
-  k.linearEccentricitySquared = bigE2;
-  k.linearEccentricity = bigE;
-  k.axisRatioSquared = c.axisRatio * c.axisRatio;
-  k.inverseLinearEccentricity = 1.0 / bigE;
-  k.inverseLinearEccentricitySquared = 1.0 / bigE2;
-  k.q0 = normalPotentialQ0(c, bigE2);
-  k.rotationRate = rotationRateInUse(settings, c);
-  k.squaredAxisTimesSquaredRate = a * a * k.rotationRate * k.rotationRate;
-  k.gm = gm;
-  k.centrifugal = settings.centrifugal;
+  GravityCallConstants formed = prepareTaylorSeriesConstants(ellipsoid, outputScale);
+  formed.linearEccentricitySquared = bigE2;
+  formed.linearEccentricity = bigE;
+  formed.axisRatioSquared = ellipsoid.axisRatio * ellipsoid.axisRatio;
+  formed.inverseLinearEccentricity = 1.0 / bigE;
+  formed.inverseLinearEccentricitySquared = 1.0 / bigE2;
+  formed.q0 = normalPotentialQ0(ellipsoid, bigE2);
+  formed.rotationRate = rotationRateInUse(settings, ellipsoid);
+  formed.squaredAxisTimesSquaredRate = a * a * formed.rotationRate * formed.rotationRate;
+  formed.gm = gm;
+  formed.centrifugal = settings.centrifugal;
 
-  k.oneMinusFlattening = 1.0 - 1.0 / c.inverseFlattening;
-  return k;
+  formed.oneMinusFlattening = 1.0 - 1.0 / ellipsoid.inverseFlattening;
+  return formed;
 }
 
 EvaluationConstants formEvaluationConstants(const GravitySettings& settings,

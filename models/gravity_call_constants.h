@@ -15,13 +15,13 @@ struct GravityCallConstants {
   double outputScale;  // 1 for m/s², 3.280839895013123 for ft/s²
 
   // Taylor series
-  double equatorialGravity;    // γe (m/s²)
-  double somiglianaConstant;   // k
-  double eccentricitySquared;  // e²
-  double semiMajorAxis;        // a (m)
-  double flattening;           // f = 1 / (1/f)
-  double taylorLinearFactor;   // (m + f) + 1, where m = (b/GM) × ω × ω × a × a
-  double semiMajorAxisSquared; // a × a (m²)
+  double equatorialGravity;     // γe (m/s²)
+  double somiglianaConstant;    // k
+  double eccentricitySquared;   // e²
+  double semiMajorAxis;         // a (m)
+  double flattening;            // f = 1 / (1/f)
+  double taylorLinearFactor;    // (m + f) + 1, where m = (b/GM) × ω × ω × a × a
+  double semiMajorAxisSquared;  // a × a (m²)
 
   // Ellipsoidal components
   double linearEccentricitySquared;         // E² as the caller formed it (m²)
@@ -30,13 +30,13 @@ struct GravityCallConstants {
   double inverseLinearEccentricity;         // 1 / E (1/m)
   double inverseLinearEccentricitySquared;  // 1 / E² (1/m²)
   double q0;                                // q at u = b
-  double rotationRate;  // ωr: fixed or precessing at the settings' date (rad/s)
+  double rotationRate;                 // ωr: fixed or precessing at the settings' date (rad/s)
   double squaredAxisTimesSquaredRate;  // a × a × ωr × ωr, the prefix of γβ's numerator (m²/s²)
-  double gm;                   // GM in use (m³/s²)
-  bool centrifugal;            // false when NO_CENTRIFUGAL leaves cu and cβ at 0
+  double gm;                           // GM in use (m³/s²)
+  bool centrifugal;                    // false when NO_CENTRIFUGAL leaves cu and cβ at 0
 
   // Exact method
-  double oneMinusFlattening;   // 1 − f, formed as 1 − 1/(1/f)
+  double oneMinusFlattening;  // 1 − f, formed as 1 − 1/(1/f)
 };
 
 // Forms every field from the settings' rotation rate and centrifugal switch and the ellipsoid's

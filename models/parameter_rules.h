@@ -31,12 +31,12 @@ inline constexpr const char* kNoCentrifugalMessage =
 inline constexpr const char* kActionMessage =
     "Action for out of range input must be None, Warning or Error";
 
-inline bool isMethodCode(std::int32_t v) { return v >= 1 && v <= 3; }
-inline bool isUnitSystemCode(std::int32_t v) { return v >= 1 && v <= 2; }
-inline bool isSwitchCode(std::int32_t v) { return v == 0 || v == 1; }
-inline bool isMonthCode(std::int32_t v) { return v >= 1 && v <= 12; }
-inline bool isYearCode(std::int32_t v) { return v >= 2000; }
-inline bool isActionCode(std::int32_t v) { return v >= 1 && v <= 3; }
+inline bool isMethodCode(std::int32_t code) { return code >= 1 && code <= 3; }
+inline bool isUnitSystemCode(std::int32_t code) { return code >= 1 && code <= 2; }
+inline bool isSwitchCode(std::int32_t code) { return code == 0 || code == 1; }
+inline bool isMonthCode(std::int32_t code) { return code >= 1 && code <= 12; }
+inline bool isYearCode(std::int32_t code) { return code >= 2000; }
+inline bool isActionCode(std::int32_t code) { return code >= 1 && code <= 3; }
 
 inline bool isGregorianLeapYear(std::int32_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -48,9 +48,11 @@ inline bool isGregorianLeapYear(std::int32_t year) {
 template <typename Month, typename Year>
 bool isDayOfMonth(std::int32_t day, Month month, Year year) {
   if (day < 1 || day > 31) return false;
-  const std::int32_t m = month();
-  if ((m == 4 || m == 6 || m == 9 || m == 11) && day > 30) return false;
-  if (m == 2 && day > 28) {
+  const std::int32_t monthCode = month();
+  if ((monthCode == 4 || monthCode == 6 || monthCode == 9 || monthCode == 11) && day > 30) {
+    return false;
+  }
+  if (monthCode == 2 && day > 28) {
     if (day > 29) return false;
     return isGregorianLeapYear(year());
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "models/parameter_rules.h"
 #include "ellipsofield/normal_gravity.h"
 
 namespace py = pybind11;
@@ -86,18 +87,31 @@ std::optional<Date> dateKeyword(const py::handle& value) {
     if (PyBool_Check(month.ptr()) || !PyLong_Check(month.ptr())) {
       throw py::type_error("the month of precessing_date must be an int, not " + typeName(month));
     }
-    // A month beyond an int is no month: it meets the block's month check as 0 does.
-    const long long m = month.cast<long long>();
-    const int code = m >= 1 && m <= 12 ? static_cast<int>(m) : 0;
+    // A month beyond an int, or beyond a long long, is no month: it meets the block's month
+    // check as 0 does.
+    int overflow = 0;
+    const long long m = PyLong_AsLongLongAndOverflow(month.ptr(), &overflow);
+    if (m == -1 && PyErr_Occurred()) throw py::error_already_set();
+    const int code = overflow == 0 && m >= 1 && m <= 12 ? static_cast<int>(m) : 0;
     return Date{code, realNumber(t[2], "the day of precessing_date"),
                 realNumber(t[0], "the year of precessing_date")};
   }
   throw py::type_error(
-      "precessing_date must be None, a datetime.date or a (year, month, day) tuple, not " +
+      "precessing_date must be None, a datetime.date or datetime, a numpy.datetime64, a "
+      "\"YYYY-MM-DD\" string or a (year, month, day) tuple, not " +
       typeName(value));
 }
 
 }  // namespace
+
+Action actionKeyword(const py::handle& value) {
+  const std::string name = textKeyword(value, "action");
+  if (name == "none") return Action::None;
+  if (name == "warning") return Action::Warning;
+  if (name == "error") return Action::Error;
+  throw py::value_error(std::string(kActionMessage) +
+                        " (action=\"none\", \"warning\" or \"error\", not '" + name + "')");
+}
 
 Settings keywordSettings(const py::handle& method, const py::handle& units,
                          const py::handle& atmosphere, const py::handle& precessingDate,

@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 
 #include "ellipsofield/settings.h"
+#include "python/evaluator_type.h"
 
 namespace ellipsofield::python {
 
@@ -15,5 +16,13 @@ namespace ellipsofield::python {
 Settings keywordSettings(const pybind11::handle& method, const pybind11::handle& units,
                          const pybind11::handle& atmosphere, const pybind11::handle& precessingDate,
                          const pybind11::handle& centrifugal);
+
+}  // namespace ellipsofield::python
+
+namespace ellipsofield::python {
+
+// action "none" | "warning" | "error"; TypeError for another type, ValueError with the block's
+// message for another text.
+Action actionKeyword(const pybind11::handle& value);
 
 }  // namespace ellipsofield::python

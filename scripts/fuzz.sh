@@ -3,13 +3,13 @@
 # (default 60), starting from the committed seeds in a working corpus of its own. Fails on any
 # finding; the input that caused it is kept in build/fuzz/findings/<target>/. ELLIPSOFIELD_FUZZ_BUILD
 # names another build directory.
-# Usage: bash scripts/fuzz.sh [SECONDS] [TARGET...]   (sizes_call block_life engine_call)
+# Usage: bash scripts/fuzz.sh [SECONDS] [TARGET...]   (sizes_call block_life engine_call csv_reader)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(sizes_call block_life engine_call)
+[ ${#targets[@]} -eq 0 ] && targets=(sizes_call block_life engine_call csv_reader)
 build="${ELLIPSOFIELD_FUZZ_BUILD:-$root/build/fuzz}"
 
 echo "== ${build#$root/}" >&2

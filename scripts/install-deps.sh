@@ -11,7 +11,9 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ file dpkg-dev)
 test_packages=(clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
                libgeographiclib-dev binutils gnuplot-nox fonts-dejavu-core
-               pybind11-dev python3-dev python3-numpy python3-pytest pkgconf lintian)
+               pybind11-dev python3-dev python3-numpy python3-pytest pkgconf lintian
+               python3-xarray python3-dask python3-distributed python3-pandas
+               python3-setuptools python3-wheel python3-pip python3-venv git)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

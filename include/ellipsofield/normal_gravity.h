@@ -24,7 +24,8 @@ struct NormalGravityKernel;  // the formed constants of one set of settings
 class ELLIPSOFIELD_API NormalGravity {
  public:
   // Throws SettingsError, with the block's message, for a method or units outside their
-  // enumerations, and for a precessing date whose month, day or year the block refuses.
+  // enumerations, and for a precessing date whose month, day or year the block refuses or
+  // whose day or year is not finite (the year's message for an infinite year).
   explicit NormalGravity(const Settings& settings);
 
   const Settings& settings() const { return settings_; }
@@ -35,11 +36,12 @@ class ELLIPSOFIELD_API NormalGravity {
   // Element i of `gravity` for element i of the inputs. `longitudeDegrees` has the heights'
   // length, or is empty for the Taylor series. `gravity` may be one of the input arrays
   // itself, not a part of one. Throws std::invalid_argument, having written nothing, when a
-  // length differs.
+  // length differs or a view the method reads has no data but a non-zero size.
   void operator()(ArrayView<const double> height, ArrayView<const double> latitudeDegrees,
                   ArrayView<const double> longitudeDegrees, ArrayView<double> gravity) const;
   // The same over `count` elements of each array; `longitudeDegrees` may be null for the
-  // Taylor series.
+  // Taylor series. Throws std::invalid_argument, having written nothing, for a null array the
+  // method reads when `count` is not 0.
   void operator()(const double* height, const double* latitudeDegrees,
                   const double* longitudeDegrees, double* gravity, std::size_t count) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "platform/runner/csv_text.h"
 #include "platform/runner/message_text.h"
@@ -56,6 +57,26 @@ std::vector<std::string> headerHints(const CsvRecord& header, const char* missin
   return hints;
 }
 
+// A header that stands in a comment line before the first record, as numpy.savetxt writes
+// one: the comment's fields hold the missing name.
+std::optional<std::string> commentHeaderHint(const CsvComment& comment, const char* missing) {
+  if (comment.line == 0) return std::nullopt;
+  try {
+    CsvRecordReader fields(std::string_view(comment.text), "comment");
+    CsvRecord names;
+    if (!fields.next(names)) return std::nullopt;
+    for (const std::string_view name : names.fields) {
+      if (trimmed(name) != missing) continue;
+      return "hint: line " + std::to_string(comment.line) + " is a comment that reads " +
+             quotedForMessage("#" + comment.text) +
+             ": a header line must not start with '#' (numpy.savetxt writes one unless given "
+             "comments='')";
+    }
+  } catch (const SetupError&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void StepRows::clear() {
@@ -67,19 +88,19 @@ void StepRows::clear() {
   passThroughEnds.clear();
 }
 
-TrajectoryReader::TrajectoryReader(CsvRecordReader& records, bool needsLongitude)
-    : records_(records), columnsNeeded_(needsLongitude ? 3 : 2) {
+TrajectoryReader::TrajectoryReader(CsvRecordReader& records, bool readsLongitude)
+    : records_(records),
+      columnsLookedFor_(readsLongitude ? 3 : 2),
+      readsLongitude_(readsLongitude) {
   if (!records_.next(record_)) {
     throw SetupError(records_.sourceName() + ": no header line (it names the columns h, lat" +
-                     (needsLongitude ? ", lon)" : ")"));
+                     (readsLongitude ? ", lon)" : ")"));
   }
   fieldCount_ = record_.fields.size();
   passes_.assign(fieldCount_, true);
-  std::vector<std::string> names;
   for (std::size_t field = 0; field < fieldCount_; ++field) {
     const std::string_view name = trimmed(record_.fields[field]);
-    names.emplace_back(name);
-    for (int c = 0; c < columnsNeeded_; ++c) {
+    for (int c = 0; c < columnsLookedFor_; ++c) {
       if (name != kColumnNames[c]) continue;
       if (fieldOfColumn_[c] >= 0) {
         records_.fail(record_.line, "column '" + std::string(name) + "' appears twice");
@@ -92,10 +113,19 @@ TrajectoryReader::TrajectoryReader(CsvRecordReader& records, bool needsLongitude
       appendCsvField(passThroughHeader_, record_.fields[field]);
     }
   }
-  for (int c = 0; c < columnsNeeded_; ++c) {
+  for (const int c : {kHeight, kLatitude}) {
     if (fieldOfColumn_[c] < 0) failMissingColumn(record_, c);
   }
-  records_.setColumnNames(std::move(names));
+  // Normal gravity does not depend on longitude: without a lon column it is 0. A column that
+  // is lon but for its case or blanks would pass through unread, so it is refused instead.
+  if (readsLongitude_ && fieldOfColumn_[kLongitude] < 0) {
+    for (const std::string_view name : record_.fields) {
+      if (equalIgnoringCase(trimmed(name), kColumnNames[kLongitude])) {
+        failMissingColumn(record_, kLongitude);
+      }
+    }
+  }
+  records_.setColumnNames(record_);
 }
 
 void TrajectoryReader::failMissingColumn(const CsvRecord& header, int column) const {
@@ -106,13 +136,17 @@ void TrajectoryReader::failMissingColumn(const CsvRecord& header, int column) co
   }
   const std::string at = records_.sourceName() + ":" + std::to_string(header.line) + ": ";
   std::string message = at + "the header has no column '" + kColumnNames[column] +
-                        (columnsNeeded_ == 3 ? "' (h, lat and lon are needed)"
-                                             : "' (h and lat are needed)");
+                        (readsLongitude_ ? "' (h and lat are needed, lon is read when present)"
+                                         : "' (h and lat are needed)");
   message += "\n" + at + "the header reads " + quotedForMessage(asRead) + " (" +
              std::to_string(header.fields.size()) +
              (header.fields.size() == 1 ? " field)" : " fields)");
   for (const std::string& hint : headerHints(header, kColumnNames[column])) {
     message += "\n" + at + hint;
+  }
+  if (const auto hint =
+          commentHeaderHint(records_.commentBeforeFirstRecord(), kColumnNames[column])) {
+    message += "\n" + at + *hint;
   }
   throw SetupError(message);
 }
@@ -132,7 +166,8 @@ void TrajectoryReader::readRow(StepRows& rows) {
                                     " fields, the header " + std::to_string(fieldCount_));
   }
   double values[3] = {};
-  for (int c = 0; c < columnsNeeded_; ++c) {
+  for (int c = 0; c < columnsLookedFor_; ++c) {
+    if (fieldOfColumn_[c] < 0) continue;  // lon, left at 0
     const std::string_view text = record_.fields[static_cast<std::size_t>(fieldOfColumn_[c])];
     if (!parseWholeNumber(text, values[c])) {
       records_.fail(record_.line, quotedForMessage(text) + " in column '" + kColumnNames[c] +
@@ -141,7 +176,7 @@ void TrajectoryReader::readRow(StepRows& rows) {
   }
   rows.signals.heights.push_back(values[kHeight]);
   rows.signals.latitudes.push_back(values[kLatitude]);
-  if (columnsNeeded_ == 3) rows.signals.longitudes.push_back(values[kLongitude]);
+  if (readsLongitude_) rows.signals.longitudes.push_back(values[kLongitude]);
   rows.lines.push_back(record_.line);
   for (std::size_t field = 0; field < fields; ++field) {
     if (!passes_[field]) continue;

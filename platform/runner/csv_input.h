@@ -1,5 +1,6 @@
-// The trajectory table: a CSV whose header names the columns h, lat and, for a three-input
-// block, lon; every data row is one element. Other columns pass through to the output.
+// The trajectory table: a CSV whose header names the columns h, lat and, read by a three-input
+// block when present, lon; every data row is one element. Other columns pass through to the
+// output.
 #pragma once
 
 #include <cstddef>
@@ -25,14 +26,17 @@ struct StepRows {
 
 class TrajectoryReader {
  public:
-  // Reads the header: names in any order, blanks around them allowed. Throws SetupError for
-  // a missing header, a needed column missing (showing the header as read and a hint) or
-  // named twice.
-  TrajectoryReader(CsvRecordReader& records, bool needsLongitude);
+  // Reads the header: names in any order, blanks around them allowed. `readsLongitude`: the
+  // block takes longitudes, from a lon column or 0 without one. Throws SetupError for a
+  // missing header, h or lat missing (showing the header as read and hints), a column named
+  // twice, or a lon column spelt otherwise ('LON').
+  TrajectoryReader(CsvRecordReader& records, bool readsLongitude);
 
   // The header of the columns that pass through, as CSV, each name after a comma.
   const std::string& passThroughHeader() const { return passThroughHeader_; }
-  bool needsLongitude() const { return columnsNeeded_ == 3; }
+  bool readsLongitude() const { return readsLongitude_; }
+  // The block reads a lon column of the input (the output then shows it).
+  bool readsLongitudeColumn() const { return fieldOfColumn_[2] >= 0; }
 
   // Replaces `rows` with the next rows, at most `count`; none at the end. Numbers are read
   // as strtod reads them, blanks around them allowed. Throws SetupError naming FILE:LINE and
@@ -45,7 +49,8 @@ class TrajectoryReader {
 
   CsvRecordReader& records_;
   CsvRecord record_;
-  int columnsNeeded_;
+  int columnsLookedFor_;
+  bool readsLongitude_;
   int fieldOfColumn_[3] = {-1, -1, -1};
   std::vector<bool> passes_;  // per field: true when the block does not read it
   std::size_t fieldCount_ = 0;

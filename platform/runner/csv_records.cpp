@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -12,7 +13,6 @@
 namespace standin::runner {
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Bytes that end the fast scan through a field's text.
@@ -23,14 +23,21 @@ constexpr std::array<bool, 256> stopTable(const char* stops) {
   return table;
 }
 constexpr std::array<bool, 256> kUnquotedStops = stopTable(",\n\r\"");
-constexpr std::array<bool, 256> kQuotedStops = stopTable("\n\"");
+constexpr std::array<bool, 256> kQuotedStops = stopTable("\n\r\"");
+constexpr std::array<bool, 256> kLineEnds = stopTable("\n\r");
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
-CsvRecordReader::CsvRecordReader(int fd, std::string sourceName)
-    : fd_(fd), sourceName_(std::move(sourceName)), buffer_(kBufferBytes) {
+CsvRecordReader::CsvRecordReader(int fd, std::string sourceName, std::size_t readBytes)
+    : fd_(fd), sourceName_(std::move(sourceName)), buffer_(std::max<std::size_t>(readBytes, 1)) {
   pos_ = end_ = buffer_.data();
 }
 
@@ -39,8 +46,21 @@ CsvRecordReader::CsvRecordReader(std::string_view text, std::string sourceName)
   bytesRead_ = text.size();
 }
 
+void CsvRecordReader::setColumnNames(const CsvRecord& header) {
+  namesText_.clear();
+  nameEnds_.clear();
+  nameEnds_.reserve(header.fields.size());
+  for (const std::string_view name : header.fields) {
+    namesText_ += name;
+    nameEnds_.push_back(static_cast<std::uint32_t>(namesText_.size()));
+  }
+}
+
 std::string CsvRecordReader::fieldLabel(std::size_t field) const {
-  if (field < columnNames_.size()) return "column " + quotedForMessage(columnNames_[field]);
+  if (field < nameEnds_.size()) {
+    const CsvFields names(namesText_.data(), nameEnds_.data(), nameEnds_.size());
+    return "column " + quotedForMessage(trimmed(names[field]));
+  }
   return "field " + std::to_string(field + 1);
 }
 
@@ -50,6 +70,7 @@ void CsvRecordReader::fail(std::size_t line, const std::string& problem) const {
 
 bool CsvRecordReader::refill() {
   if (fd_ < 0) return false;
+  if (beforeRead_) beforeRead_();
   for (;;) {
     const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
     if (count > 0) {
@@ -65,16 +86,78 @@ bool CsvRecordReader::refill() {
   }
 }
 
+// Every byte of a record's text comes through here, so no record outgrows the limit.
+void CsvRecordReader::appendText(const char* first, const char* last) {
+  const auto count = static_cast<std::size_t>(last - first);
+  if (count > kMaxRecordBytes - text_.size()) {
+    fail(recordLine_, "the record starting on this line is longer than " +
+                          std::to_string(kMaxRecordBytes) +
+                          " bytes, the most one record may hold (is it a CSV table?)");
+  }
+  text_.append(first, count);
+}
+
+void CsvRecordReader::endField() {
+  if (ends_.size() == kMaxRecordFields) {
+    fail(recordLine_, "the record starting on this line has more than " +
+                          std::to_string(kMaxRecordFields) +
+                          " fields, the most one record may have (is it a CSV table?)");
+  }
+  ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
 void CsvRecordReader::skipBlanks() {
-  while (isBlank(peek())) text_ += *pos_++;
+  while (isBlank(peek())) {
+    appendText(pos_, pos_ + 1);
+    ++pos_;
+  }
+}
+
+// LF, CRLF and a lone CR (as old spreadsheet exports end their lines) each end one line.
+void CsvRecordReader::consumeLineEnd() {
+  if (*pos_++ == '\r' && peek() == '\n') ++pos_;
+  ++line_;
+}
+
+// A comment is skipped as it comes; until the first record its start is kept.
+void CsvRecordReader::skipComment() {
+  const bool keep = !recordGiven_;
+  if (keep) {
+    comment_.text.clear();
+    comment_.line = line_;
+  }
+  ++pos_;  // the '#'
+  for (;;) {
+    const char* p = pos_;
+    while (p < end_ && !kLineEnds[static_cast<unsigned char>(*p)]) ++p;
+    if (keep) {
+      const std::size_t room = kKeptCommentBytes - comment_.text.size();
+      comment_.text.append(pos_, std::min(room, static_cast<std::size_t>(p - pos_)));
+    }
+    pos_ = p;
+    if (pos_ < end_ && *pos_ != '\0') {
+      consumeLineEnd();
+      return;
+    }
+    if (pos_ < end_) {  // a NUL byte: comment text like any other
+      ++pos_;
+      continue;
+    }
+    if (!refill()) return;
+  }
 }
 
 // A byte order mark is how some editors begin a UTF-8 file; it is no part of the header.
 // One of UTF-16 would have every other byte NUL: it is named instead.
 void CsvRecordReader::skipByteOrderMark() {
-  if ((peek() == 0xFF || peek() == 0xFE) && end_ - pos_ >= 2 &&
-      static_cast<unsigned char>(pos_[1]) == (0xFF ^ 0xFE ^ static_cast<unsigned char>(*pos_))) {
-    fail(1, "the file starts with a UTF-16 byte order mark (save it as UTF-8)");
+  const int first = peek();
+  if (first == 0xFF || first == 0xFE) {  // the second byte may come in a later read
+    ++pos_;
+    if (peek() == (0xFF ^ 0xFE ^ first)) {
+      fail(1, "the file starts with a UTF-16 byte order mark (save it as UTF-8)");
+    }
+    text_ += static_cast<char>(first);  // text of the first field
+    return;
   }
   for (std::size_t k = 0; k < 3; ++k) {
     if (peek() != static_cast<unsigned char>(kByteOrderMark[k])) {
@@ -89,7 +172,7 @@ CsvRecordReader::Stop CsvRecordReader::readUnquoted(std::size_t field) {
   for (;;) {
     const char* p = pos_;
     while (p < end_ && !kUnquotedStops[static_cast<unsigned char>(*p)]) ++p;
-    text_.append(pos_, p);
+    appendText(pos_, p);
     pos_ = p;
     if (pos_ == end_) {
       if (refill()) continue;
@@ -100,22 +183,14 @@ CsvRecordReader::Stop CsvRecordReader::readUnquoted(std::size_t field) {
         ++pos_;
         return Stop::Comma;
       case '\n':
-        ++pos_;
-        ++line_;
-        return Stop::LineEnd;
       case '\r':
-        ++pos_;
-        if (peek() == '\n') {
-          ++pos_;
-          ++line_;
-          return Stop::LineEnd;
-        }
-        text_ += '\r';
-        break;
+        consumeLineEnd();
+        return Stop::LineEnd;
       case '\0':
         fail(line_, "a NUL byte in " + fieldLabel(field));
       default:  // a quote inside an unquoted field is text
-        text_ += *pos_++;
+        appendText(pos_, pos_ + 1);
+        ++pos_;
     }
   }
 }
@@ -125,28 +200,41 @@ CsvRecordReader::Stop CsvRecordReader::readQuoted(std::size_t field) {
   for (;;) {
     const char* p = pos_;
     while (p < end_ && !kQuotedStops[static_cast<unsigned char>(*p)]) ++p;
-    text_.append(pos_, p);
+    appendText(pos_, p);
     pos_ = p;
     if (pos_ == end_) {
       if (refill()) continue;
       fail(openedOn, "the quote opening " + fieldLabel(field) + " is never closed");
     }
-    const char c = *pos_++;
+    const char c = *pos_;
     if (c == '\0') fail(line_, "a NUL byte in " + fieldLabel(field));
-    if (c == '\n') {
+    if (c == '\n' || c == '\r') {  // a line break of the text, kept as it is written
+      appendText(pos_, pos_ + 1);
+      ++pos_;
+      if (c == '\r' && peek() == '\n') {
+        appendText(pos_, pos_ + 1);
+        ++pos_;
+      }
       ++line_;
-      text_ += '\n';
       continue;
     }
+    ++pos_;
     if (peek() != '"') break;  // the closing quote; two quotes are one quote of the text
-    text_ += *pos_++;
+    appendText(pos_, pos_ + 1);
+    ++pos_;
   }
   while (isBlank(peek())) ++pos_;
   const int c = peek();
   if (c == ',' || c == '\n' || c == '\r' || c == kEnd) return readUnquoted(field);
-  const std::string_view rest(pos_, static_cast<std::size_t>(end_ - pos_));
-  fail(line_, "text after the closing quote of " + fieldLabel(field) + ": " +
-                  quotedForMessage(rest.substr(0, rest.find('\n'))));
+  // The rest of the line, however the reads cut it.
+  std::string rest;
+  for (int next = peek();
+       next != kEnd && next != '\n' && next != '\r' && rest.size() < kMaxRecordBytes;
+       next = peek()) {
+    rest += *pos_++;
+  }
+  fail(line_,
+       "text after the closing quote of " + fieldLabel(field) + ": " + quotedForMessage(rest));
 }
 
 bool CsvRecordReader::next(CsvRecord& record) {
@@ -154,11 +242,11 @@ bool CsvRecordReader::next(CsvRecord& record) {
   for (;;) {
     text_.clear();
     ends_.clear();
+    recordLine_ = line_;
     if (!started_) {
       started_ = true;
       skipByteOrderMark();
     }
-    record.line = line_;
     skipBlanks();
     const int c = peek();
     const bool onlyBlanks = text_.find_first_not_of(" \t") == std::string::npos;
@@ -166,24 +254,19 @@ bool CsvRecordReader::next(CsvRecord& record) {
       if (onlyBlanks) return false;
       break;
     }
-    if (c == '#' && onlyBlanks) {
-      while (peek() != kEnd && *pos_++ != '\n') {
-      }
-      ++line_;
+    if (!onlyBlanks) break;
+    if (c == '#') {
+      skipComment();
       continue;
     }
     if (c == '\n' || c == '\r') {
-      const Stop stop = readUnquoted(0);
-      if (stop != Stop::Comma && text_.find_first_not_of(" \t") == std::string::npos) {
-        if (stop == Stop::End) return false;
-        continue;
-      }
-      // A lone carriage return is text of the first field.
-      ends_.push_back(text_.size());
-      return finishRecord(record, stop);
+      consumeLineEnd();
+      continue;
     }
     break;
   }
+  record.line = recordLine_;
+  recordGiven_ = true;
   return finishRecord(record, readField(0));
 }
 
@@ -198,7 +281,7 @@ CsvRecordReader::Stop CsvRecordReader::readField(std::size_t field) {
   } else {
     stop = readUnquoted(field);
   }
-  ends_.push_back(text_.size());
+  endField();
   return stop;
 }
 
@@ -207,12 +290,7 @@ bool CsvRecordReader::finishRecord(CsvRecord& record, Stop stop) {
     skipBlanks();
     stop = readField(ends_.size());
   }
-  record.fields.clear();
-  std::size_t start = 0;
-  for (const std::size_t end : ends_) {
-    record.fields.emplace_back(text_.data() + start, end - start);
-    start = end;
-  }
+  record.fields = CsvFields(text_.data(), ends_.data(), ends_.size());
   return true;
 }
 

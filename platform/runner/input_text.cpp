@@ -54,8 +54,17 @@ TrajectorySource openTrajectory(const std::optional<std::string>& path) {
     source.bytes = static_cast<std::uint64_t>(status.st_size);
   }
   if (S_ISDIR(status.st_mode)) throw SetupError("cannot read " + name + ": Is a directory");
+  source.live = !S_ISREG(status.st_mode);
   source.records = std::make_unique<CsvRecordReader>(fd, name);
   return source;
+}
+
+std::optional<std::string> inputToRead(const std::optional<std::string>& path) {
+  if (path) return path;
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0) return std::nullopt;
+  if (S_ISFIFO(status.st_mode) || S_ISREG(status.st_mode)) return std::string("-");
+  return std::nullopt;
 }
 
 const char* defaultTrajectory() {

@@ -32,7 +32,8 @@ std::string versionText(const RunnerOptions& options) {
 
 // Everything that can fail on the user's side before the block runs is checked before the
 // output is made; what fails later leaves the output as the results are kept or discarded.
-int run(const RunnerOptions& options) {
+int run(RunnerOptions options) {
+  if (!options.sizesOnly) options.inputPath = inputToRead(options.inputPath);
   refuseOutputOverInput(options.inputPath, options.outputPath);
   const standin::LoadedModule module = loadModule(locateModule(options.modulePath));
   if (options.sizesOnly) {
@@ -47,8 +48,7 @@ int run(const RunnerOptions& options) {
   TrajectoryReader trajectory(*input.records,
                               !selectsTaylorSeries(options.parameters[kModel]));
   OutputFile output(options.outputPath);
-  const SimulationResult result =
-      simulate(module, options, *input.records, trajectory, output, input.bytes);
+  const SimulationResult result = simulate(module, options, input, trajectory, output);
   // A run the block stopped keeps the rows of the steps before; one stopped before its first
   // step has none, and an existing file stays as it was.
   if (result.status == kExitSuccess || result.stepsCompleted > 0) output.keep();

@@ -178,7 +178,9 @@ RunnerOptions parseOptions(int argc, const char* const argv[]) {
       reader.noValue();
       options.parameters[kNoCentrifugal] = ParameterValue::number(1.0);
     } else if (name == "--date") {
+      // A date means something only to the precessing frame: it selects that frame.
       parseDate(reader.value(), options.parameters);
+      options.parameters[kPrecessing] = ParameterValue::number(1.0);
     } else if (name == "--param") {
       rawParameters.push_back(parseRawParameter(reader.value()));
     } else if (name == "--block-path") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,48 +15,80 @@
 namespace standin::runner {
 namespace {
 
-// The line after `Error: TEXT`: the step that failed, with its elements and input lines.
-std::string errorPlace(std::size_t stepsStarted, std::size_t stepsCompleted,
-                       const StepRows& failingRows, const std::string& sourceName) {
-  if (stepsStarted == 0) {
-    return "the error came before the first step (sizes call, sample times or start)";
-  }
+// Where in the run something came, as the lines after `Error: TEXT` and a first `Warning:
+// TEXT` say it: before the first step, at a step (its elements and input lines), or after the
+// last one.
+std::string runPlace(std::size_t stepsStarted, std::size_t stepsCompleted, const StepRows& rows,
+                     const std::string& sourceName) {
+  if (stepsStarted == 0) return "before the first step (sizes call, sample times or start)";
   if (stepsCompleted == stepsStarted) {
-    return "the error came at the end of the run, after step " +
-           std::to_string(stepsCompleted - 1);
+    return "at the end of the run, after step " + std::to_string(stepsCompleted - 1);
   }
-  const std::string step = "the error came at step " + std::to_string(stepsCompleted);
-  const std::size_t count = failingRows.size();
+  const std::string step = "at step " + std::to_string(stepsStarted - 1);
+  const std::size_t count = rows.size();
   if (count == 1) {
-    return step + ", element 0, input line " + std::to_string(failingRows.lines[0]) + " of " +
-           sourceName;
+    return step + ", element 0, input line " + std::to_string(rows.lines[0]) + " of " + sourceName;
   }
   return step + " (elements 0 to " + std::to_string(count - 1) + ", input lines " +
-         std::to_string(failingRows.lines.front()) + " to " +
-         std::to_string(failingRows.lines.back()) + " of " + sourceName + ")";
+         std::to_string(rows.lines.front()) + " to " + std::to_string(rows.lines.back()) + " of " +
+         sourceName + ")";
 }
+
+// The host's warnings, each text followed the first time it comes by where it came.
+class WarningReport {
+ public:
+  void print(const std::vector<std::string>& warnings, const std::string& place) {
+    for (const std::string& text : warnings) {
+      printWarnings({text});
+      if (seen_.insert(text).second) {
+        std::fprintf(stderr, "ellipsofield-sim: first %s\n", place.c_str());
+      }
+    }
+  }
+
+ private:
+  std::set<std::string> seen_;
+};
 
 }  // namespace
 
 SimulationResult simulate(const LoadedModule& module, const RunnerOptions& options,
-                          CsvRecordReader& records, TrajectoryReader& trajectory,
-                          OutputFile& output, std::uint64_t inputBytes) {
+                          TrajectorySource& input, TrajectoryReader& trajectory,
+                          OutputFile& output) {
   const std::size_t width = static_cast<std::size_t>(options.width);
-  const bool withLongitude = trajectory.needsLongitude();
+  const bool withLongitude = trajectory.readsLongitudeColumn();
+  CsvRecordReader& records = *input.records;
 
   HostSession session;
   HostBlock block(module.name(), options.blockPath, makeParameterArrays(options.parameters));
   BlockEngine engine(module.entry(), block);
   CsvWriter writer(output.fd(), output.name(), withLongitude, trajectory.passThroughHeader());
   writer.header();
-  ProgressLine progress(inputBytes);
+  ProgressLine progress(input.bytes);
+  WarningReport warningReport;
+  // A live feed shows each step's rows before the runner waits for the next input; a file is
+  // written in large pieces.
+  if (input.live) records.setBeforeRead([&writer] { writer.flush(); });
+  struct ReadHookRemoval {
+    CsvRecordReader& records;
+    ~ReadHookRemoval() { records.setBeforeRead({}); }
+  } readHookRemoval{records};
 
   StepRows rows;
   std::size_t stepsStarted = 0;
+  std::size_t stepsCompleted = 0;
   std::size_t rowsRead = 0;
   std::exception_ptr inputError;
+  const auto reportWarnings = [&] {
+    const std::vector<std::string> warnings = session.takeWarnings();
+    if (warnings.empty()) return;
+    progress.clear();
+    warningReport.print(warnings,
+                        runPlace(stepsStarted, stepsCompleted, rows, records.sourceName()));
+  };
   // A bad row ends the steps; the block is still terminated before it is reported.
   const auto nextStep = [&]() -> const StepSignals* {
+    reportWarnings();  // of the calls before this step: start, or the step before
     try {
       trajectory.readRows(width, rows);
     } catch (const SetupError&) {
@@ -68,11 +101,7 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
     return &rows.signals;
   };
   const auto writeStep = [&](int stepIndex, const std::vector<double>& outputs) {
-    const std::vector<std::string> warnings = session.takeWarnings();
-    if (!warnings.empty()) {
-      progress.clear();
-      printWarnings(warnings);
-    }
+    reportWarnings();
     const std::size_t step = static_cast<std::size_t>(stepIndex);
     const std::size_t count = std::min(rows.size(), outputs.size());
     std::size_t passStart = 0;
@@ -84,12 +113,13 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
                  outputs[i]);
       passStart = passEnd;
     }
+    ++stepsCompleted;
     progress.update(rowsRead, records.bytesRead());
   };
 
   const RunReport report = engine.run(nextStep, writeStep);
+  reportWarnings();  // of the last step's failure or of terminate
   progress.clear();
-  printWarnings(session.takeWarnings());
   writer.flush();
   if (inputError) {
     try {
@@ -106,7 +136,8 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
   if (report.failed) {
     printError(report.errorText);
     std::fprintf(stderr, "ellipsofield-sim: %s\n",
-                 errorPlace(stepsStarted, report.stepsCompleted, rows, records.sourceName())
+                 ("the error came " +
+                  runPlace(stepsStarted, report.stepsCompleted, rows, records.sourceName()))
                      .c_str());
     return {kExitBlockError, static_cast<std::size_t>(report.stepsCompleted)};
   }

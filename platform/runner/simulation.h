@@ -7,6 +7,7 @@
 
 #include "platform/block_engine.h"
 #include "platform/runner/csv_input.h"
+#include "platform/runner/input_text.h"
 #include "platform/runner/output_file.h"
 #include "platform/runner/runner_options.h"
 
@@ -18,13 +19,14 @@ struct SimulationResult {
 };
 
 // Sizes call with a host record, 101, 117, one 104 per step of `options.width` rows, 107.
-// Writes the table to `output` as steps complete, the host's warnings and error to standard
-// error, the error followed by a line naming where it came. A step that ends with an error
-// status writes no row and no later step runs. A bad input row throws SetupError, once the
-// block has been terminated; when rows went to standard output already, its message says how
-// many. `inputBytes`: the input's size for the progress line, 0 when not known.
+// Writes the table to `output` as steps complete (for a live input, the rows so far whenever
+// the input is read, before it may wait), the host's warnings and error to standard error: the
+// error followed by a line naming where it came, each warning text the first time it comes by a
+// line naming where. A step that ends with an error status writes no row and no later step runs.
+// A bad input row throws SetupError, once the block has been terminated; when rows went to
+// standard output already, its message says how many.
 SimulationResult simulate(const LoadedModule& module, const RunnerOptions& options,
-                          CsvRecordReader& records, TrajectoryReader& trajectory,
-                          OutputFile& output, std::uint64_t inputBytes);
+                          TrajectorySource& input, TrajectoryReader& trajectory,
+                          OutputFile& output);
 
 }  // namespace standin::runner

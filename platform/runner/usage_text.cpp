@@ -10,19 +10,23 @@ Computes WGS 84 normal gravity for every row of a CSV trajectory by driving the
 block module ellipsofield.so through the stand-in host, one step of --width
 rows at a time, as the rows are read.
 
-INPUT is a CSV file, or - for standard input; without INPUT an embedded default
-trajectory is run. Its header names the columns h, lat and (close approximation
-and exact methods) lon in any order: h in metres (feet with --units english),
-lat and lon in degrees. Fields may be quoted ("a,b", "say ""hi""", line breaks
-inside); CRLF line ends and a UTF-8 byte order mark are read; blank lines and
-lines starting with # are skipped. Numbers are read as strtod reads them
-(decimal, exponent, hex float, nan, inf).
+INPUT is a CSV file, or - for standard input; without INPUT, standard input is
+read when it is a pipe or a file, and otherwise an embedded default trajectory
+is run. Its header names the columns h, lat and lon in any order: h in metres
+(feet with --units english), lat and lon in degrees. lon is read by the close
+approximation and exact methods, as 0 when there is no lon column. Fields may be
+quoted ("a,b", "say ""hi""", line breaks inside); LF, CRLF and lone CR line ends
+and a UTF-8 byte order mark are read; blank lines and lines starting with # are
+skipped. A record holds at most 1048576 bytes and 65536 fields. Numbers are read
+as strtod reads them (decimal, exponent, hex float, nan, inf).
 
 The output is CSV: step,element,h,lat,lon, then the input's other columns as
-they were, then gravity (m/s2, or ft/s2 with --units english). The Taylor
-series reads no lon: an input lon column passes through as text. Steps and
-elements are numbered from 0. Numbers are written as the shortest text that
-reads back to the same double.
+they were, then gravity (m/s2, or ft/s2 with --units english). lon is there
+when the method reads an input lon column (the Taylor series reads none: an
+input lon column passes through as text).
+Steps and elements are numbered from 0. Numbers are written as the shortest
+text that reads back to the same double. From a pipe or a terminal, the rows of
+the steps so far are written before the runner waits for more input.
 
 Options:
   --width N          rows per step (default 1); the last step may be shorter
@@ -32,8 +36,10 @@ Options:
                      UNITS 1 or 2 (default metric)
   --no-atmosphere    NO_ATMOS 1: leave the atmosphere's mass out of GM
   --precessing       PRECESSING 1: rotation rate of a frame precessing at --date
-  --date YYYY-MM-DD  MONTH, DAY and YEAR (default 2000-01-01); the day may
-                     carry a fraction, as in 2000-01-15.25
+                     (default 2000-01-01)
+  --date YYYY-MM-DD  the precessing frame at this date: PRECESSING 1 and MONTH,
+                     DAY and YEAR; the day may carry a fraction, as in
+                     2000-01-15.25
   --no-centrifugal   NO_CENTRIFUGAL 1: leave the centrifugal terms out
   --action none|warning|error
                      ACTION for out-of-range input (default warning)
@@ -58,8 +64,9 @@ Examples:
   ellipsofield-sim --action error --date 2024-06-30 - < track.csv
   ellipsofield-sim --sizes --method close
 
-Host warnings go to standard error as "Warning: TEXT", an error as "Error: TEXT"
-followed by a line naming the step, element and input line. On a terminal, a
+Host warnings go to standard error as "Warning: TEXT", the first of each text
+followed by a line naming where it came; an error as "Error: TEXT" followed by
+a line naming the step, element and input line. On a terminal, a
 run longer than a second shows its progress on standard error.
 
 Exit status:

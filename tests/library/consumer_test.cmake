@@ -3,18 +3,14 @@
 # checks every value against the runner's gravity column for those points.
 # -DBUILD_DIR the project's build, -DLIBDIR its library directory under the prefix,
 # -DCONSUMER_DIR the consumer's sources, -DWORK_DIR scratch, -DRUNNER ellipsofield-sim;
-# -DPYTHON (optional) the interpreter the Python module is built for and -DPYTHON_DIR where it
-# is installed under the prefix: the installed module must give the same values.
+# -DPYTHON (optional) the interpreter the Python package is built for and -DPYTHON_DIR where it
+# is installed under the prefix: the installed package must give the same values.
 include(${CMAKE_CURRENT_LIST_DIR}/consumer_points.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
-set(components library development)
-if(PYTHON)
-  list(APPEND components python)
-endif()
-foreach(component ${components})
+foreach(component library development)
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix})
 endforeach()
 foreach(installed include/ellipsofield/ellipsofield.h ${LIBDIR}/libellipsofield.so
@@ -48,12 +44,14 @@ foreach(program build/gravity_shared build/gravity_static gravity_pkgconfig)
 endforeach()
 
 if(PYTHON)
+  # The Python package is a component of its own, installed beside the library it is built on.
   # The runner's shortest text and Python's float read back to the same double.
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component python --prefix ${prefix})
   set(ENV{PYTHONPATH} ${prefix}/${PYTHON_DIR})
   string(REPLACE "\n" " " expected_list "${expected}")
   execute_process(COMMAND ${PYTHON} -c
     "import ellipsofield as e, numpy as n; p = n.loadtxt('points.txt', delimiter=',');\
-g = list(e.normal_gravity(*p.T)); x = [float(v) for v in '${expected_list}'.split()];\
+g = list(e.normal_gravity(*p.T, action='none')); x = [float(v) for v in '${expected_list}'.split()];\
 print('same' if g == x and e.__file__.startswith('${prefix}') else (e.__file__, g))"
     WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0 OR NOT out STREQUAL "same\n")

@@ -80,6 +80,12 @@ const RefusedCase kRefused[] = {
     {"YearBeforeDay", withDate(1, 40, 1999), kYear},
     {"Year1999Fraction", withDate(1, 1, 1999.9), kYear},
     {"YearNaN", withDate(1, 1, NAN), kYear},
+    // The conversion saturates an infinite year to a code the year's test passes.
+    {"YearInfinite", withDate(1, 1, INFINITY), kYear},
+    {"YearMinusInfinite", withDate(1, 1, -INFINITY), kYear},
+    {"InfiniteYearBeforeDay", withDate(1, NAN, INFINITY), kYear},
+    {"DayInfinite", withDate(1, INFINITY, 2000), kDay},
+    {"DayMinusInfinite", withDate(1, -INFINITY, 2000), kDay},
     {"DayZero", withDate(1, 0.5, 2000), kDay},
     {"DayNaN", withDate(1, NAN, 2000), kDay},
     {"April31", withDate(4, 31, 2001), kDay},
@@ -142,6 +148,50 @@ TEST_F(NormalGravityArrays, LengthMismatchWritesNothing) {
   EXPECT_THROW(exact(h.data(), lat.data(), nullptr, out.data(), out.size()), std::invalid_argument);
   EXPECT_EQ(out, std::vector<double>(5, 7.0));
   EXPECT_EQ(shortOut, std::vector<double>(4, 7.0));
+}
+
+// A view with no data but a non-zero size is refused as a null pointer is, before anything is
+// written, for every array the method reads; the Taylor series reads no longitude.
+TEST_F(NormalGravityArrays, ViewWithoutDataIsRefused) {
+  enum Input { kHeight, kLatitude, kLongitude, kGravity };
+  struct Case {
+    const char* label;
+    Method method;
+    Input missing;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"ExactHeight", Method::Exact, kHeight, true},
+      {"ExactLatitude", Method::Exact, kLatitude, true},
+      {"ExactLongitude", Method::Exact, kLongitude, true},
+      {"ExactGravity", Method::Exact, kGravity, true},
+      {"CloseLongitude", Method::CloseApproximation, kLongitude, true},
+      {"CloseGravity", Method::CloseApproximation, kGravity, true},
+      {"TaylorHeight", Method::TaylorSeries, kHeight, true},
+      {"TaylorLongitude", Method::TaylorSeries, kLongitude, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Settings s;
+    s.method = c.method;
+    const NormalGravity gravity(s);
+    std::vector<double> out(h.size(), 7.0);
+    const std::size_t n = h.size();
+    using In = ellipsofield::ArrayView<const double>;
+    const In heights = c.missing == kHeight ? In(nullptr, n) : In(h);
+    const In latitudes = c.missing == kLatitude ? In(nullptr, n) : In(lat);
+    const In longitudes = c.missing == kLongitude ? In(nullptr, n) : In(lon);
+    const ellipsofield::ArrayView<double> result = c.missing == kGravity
+                                                       ? ellipsofield::ArrayView<double>(nullptr, n)
+                                                       : ellipsofield::ArrayView<double>(out);
+    if (c.refused) {
+      EXPECT_THROW(gravity(heights, latitudes, longitudes, result), std::invalid_argument);
+      EXPECT_EQ(out, std::vector<double>(n, 7.0));
+    } else {
+      gravity(heights, latitudes, longitudes, result);
+      for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(bitsOf(out[i]), bitsOf(gravity(h[i], lat[i])));
+    }
+  }
 }
 
 // The Taylor series reads no longitude: an empty view or a null pointer will do, and any

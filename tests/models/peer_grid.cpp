@@ -18,18 +18,17 @@ namespace {
 const double kLongitudesDeg[] = {-180.0, -75.0, 0.0, 45.0, 135.0};
 const double kHeightsM[] = {0.0, 1000.0, 10000.0, 20000.0, 100000.0};
 
-double gravityOf(PeerMethod method, const ModelContext& context, double h, double phi,
-                 double lambda) {
-  switch (method) {
-    case PeerMethod::TaylorSeries:
-      return taylorSeriesGravity(h, phi, context.constants, 1.0);
-    case PeerMethod::CloseApproximation:
-      return closeApproximationGravity(h, phi, lambda, context.cache, context.e2,
-                                       context.constants.gm, 1.0);
-    case PeerMethod::Exact:
-      return exactGravity(h, phi, lambda, context.cache, context.e2, context.constants.gm, 1.0);
+struct NoCentrifugalContext : ModelContext {
+  NoCentrifugalContext() { cache.noCentrifugal = 1; }
+};
+
+const ModelContext& contextOf(PeerTerms terms) {
+  static const ModelContext withCentrifugal;
+  static const NoCentrifugalContext withoutCentrifugal;
+  if (terms == PeerTerms::WithCentrifugal) {
+    return withCentrifugal;
   }
-  return std::numeric_limits<double>::quiet_NaN();
+  return withoutCentrifugal;
 }
 
 }  // namespace
@@ -46,14 +45,45 @@ const char* peerMethodName(PeerMethod method) {
   return "?";
 }
 
+double peerGravity(PeerTerms terms, double latitudeDeg, double longitudeDeg, double heightM) {
+  const GeographicLib::NormalGravity& peer = GeographicLib::NormalGravity::WGS84();
+  if (terms == PeerTerms::WithCentrifugal) {
+    double gammaNorth, gammaUp;
+    peer.Gravity(latitudeDeg, heightM, gammaNorth, gammaUp);
+    return std::sqrt(gammaNorth * gammaNorth + gammaUp * gammaUp);
+  }
+  double x, y, z, gammaX, gammaY, gammaZ;
+  peer.Earth().Forward(latitudeDeg, longitudeDeg, heightM, x, y, z);
+  peer.V0(x, y, z, gammaX, gammaY, gammaZ);
+  return std::sqrt(gammaX * gammaX + gammaY * gammaY + gammaZ * gammaZ);
+}
+
+double methodGravity(PeerMethod method, PeerTerms terms, double latitudeDeg, double longitudeDeg,
+                     double heightM) {
+  const ModelContext& context = contextOf(terms);
+  const double phi = latitudeDeg * kRadiansPerDegree;
+  const double lambda = longitudeDeg * kRadiansPerDegree;
+  switch (method) {
+    case PeerMethod::TaylorSeries:
+      return taylorSeriesGravity(heightM, phi, context.constants, 1.0);
+    case PeerMethod::CloseApproximation:
+      return closeApproximationGravity(heightM, phi, lambda, context.cache, context.e2,
+                                       context.constants.gm, 1.0);
+    case PeerMethod::Exact:
+      return exactGravity(heightM, phi, lambda, context.cache, context.e2, context.constants.gm,
+                          1.0);
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
 PeerDeviation worstDeviationFromPeer(PeerMethod method, double maxHeightM,
-                                     double (*bound)(double heightM)) {
+                                     double (*bound)(double heightM), PeerTerms terms) {
   PeerDeviation worst{-1.0, 0.0, 0.0, 0.0, 0.0};
   for (const double h : kHeightsM) {
     if (h > maxHeightM) {
       continue;
     }
-    const PeerDeviation atHeight = worstDeviationFromPeerAt(method, h, bound(h));
+    const PeerDeviation atHeight = worstDeviationFromPeerAt(method, h, bound(h), terms);
     if (atHeight.ratioToBound > worst.ratioToBound) {
       worst = atHeight;
     }
@@ -61,17 +91,18 @@ PeerDeviation worstDeviationFromPeer(PeerMethod method, double maxHeightM,
   return worst;
 }
 
-PeerDeviation worstDeviationFromPeerAt(PeerMethod method, double heightM, double bound) {
-  const GeographicLib::NormalGravity& peer = GeographicLib::NormalGravity::WGS84();
-  const ModelContext context;
+PeerDeviation worstDeviationFromPeerAt(PeerMethod method, double heightM, double bound,
+                                       PeerTerms terms) {
   PeerDeviation worst{-1.0, 0.0, 0.0, 0.0, heightM};
   for (int latitude = -90; latitude <= 90; ++latitude) {
-    double gammaNorth, gammaUp;
-    peer.Gravity(latitude, heightM, gammaNorth, gammaUp);
-    const double expected = std::sqrt(gammaNorth * gammaNorth + gammaUp * gammaUp);
+    // With the centrifugal terms the peer's value does not depend on the longitude.
+    const double withCentrifugal =
+        terms == PeerTerms::WithCentrifugal ? peerGravity(terms, latitude, 0.0, heightM) : 0.0;
     for (const double longitude : kLongitudesDeg) {
-      const double g =
-          gravityOf(method, context, heightM, latitude * kRadiansPerDegree, longitude * kRadiansPerDegree);
+      const double expected = terms == PeerTerms::WithCentrifugal
+                                  ? withCentrifugal
+                                  : peerGravity(terms, latitude, longitude, heightM);
+      const double g = methodGravity(method, terms, latitude, longitude, heightM);
       double relative = std::fabs(g - expected) / expected;
       if (std::isnan(relative)) {
         relative = std::numeric_limits<double>::infinity();
@@ -85,17 +116,40 @@ PeerDeviation worstDeviationFromPeerAt(PeerMethod method, double heightM, double
   return worst;
 }
 
+std::vector<double> logSpacedHeights(double fromM, double toM, int perDecade) {
+  std::vector<double> heights;
+  const double first = std::log10(fromM);
+  const int steps = static_cast<int>(std::lround((std::log10(toM) - first) * perDecade));
+  for (int i = 0; i <= steps; ++i) {
+    heights.push_back(i == steps ? toM
+                                 : std::pow(10.0, first + static_cast<double>(i) / perDecade));
+  }
+  return heights;
+}
+
+PeerDeviation worstDeviationFromPeerOver(PeerMethod method, const std::vector<double>& heightsM,
+                                         double bound, PeerTerms terms) {
+  PeerDeviation worst{-1.0, 0.0, 0.0, 0.0, 0.0};
+  for (const double h : heightsM) {
+    const PeerDeviation atHeight = worstDeviationFromPeerAt(method, h, bound, terms);
+    if (atHeight.ratioToBound > worst.ratioToBound) {
+      worst = atHeight;
+    }
+  }
+  return worst;
+}
+
 CloseExactAgreement closeAgainstExact() {
-  const ModelContext context;
   CloseExactAgreement agreement{0, 0, 0.0};
   for (int kilometres = 0; kilometres <= 100; ++kilometres) {
     const double h = kilometres * 1000.0;
     for (int halfDegrees = -180; halfDegrees <= 180; ++halfDegrees) {
-      const double phi = halfDegrees * 0.5 * kRadiansPerDegree;
       for (const double longitude : {-180.0, -75.0, 30.0, 135.0}) {
-        const double lambda = longitude * kRadiansPerDegree;
-        const double close = gravityOf(PeerMethod::CloseApproximation, context, h, phi, lambda);
-        const double exact = gravityOf(PeerMethod::Exact, context, h, phi, lambda);
+        const double latitude = halfDegrees * 0.5;
+        const double close = methodGravity(PeerMethod::CloseApproximation,
+                                           PeerTerms::WithCentrifugal, latitude, longitude, h);
+        const double exact =
+            methodGravity(PeerMethod::Exact, PeerTerms::WithCentrifugal, latitude, longitude, h);
         ++agreement.points;
         if (close == exact) {
           ++agreement.identical;

@@ -1,6 +1,7 @@
 // Prints how far each gravity method lies from an independent implementation over the grid.
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "tests/models/peer_grid.h"
 
@@ -8,16 +9,20 @@ namespace {
 
 using ellipsofield::testing::PeerDeviation;
 using ellipsofield::testing::PeerMethod;
+using ellipsofield::testing::PeerTerms;
 
 double noBound(double) { return 1.0; }
 
-void report(PeerMethod method, double maxHeightM) {
+void report(PeerMethod method, double maxHeightM, PeerTerms terms = PeerTerms::WithCentrifugal) {
   const PeerDeviation worst =
-      ellipsofield::testing::worstDeviationFromPeer(method, maxHeightM, &noBound);
+      ellipsofield::testing::worstDeviationFromPeer(method, maxHeightM, &noBound, terms);
+  const std::string label =
+      std::string(ellipsofield::testing::peerMethodName(method)) +
+      (terms == PeerTerms::WithCentrifugal ? "" : ", no centrifugal (against V0)");
   std::printf("%-20s h <= %6.0f m: max relative deviation %.3e at latitude %g deg, "
               "longitude %g deg, height %g m\n",
-              ellipsofield::testing::peerMethodName(method), maxHeightM, worst.relative,
-              worst.latitudeDeg, worst.longitudeDeg, worst.heightM);
+              label.c_str(), maxHeightM, worst.relative, worst.latitudeDeg, worst.longitudeDeg,
+              worst.heightM);
 }
 
 }  // namespace
@@ -28,6 +33,8 @@ int main() {
               "1, 10, 20, 100 km\n");
   report(PeerMethod::CloseApproximation, 100000.0);
   report(PeerMethod::Exact, 100000.0);
+  report(PeerMethod::CloseApproximation, 100000.0, PeerTerms::WithoutCentrifugal);
+  report(PeerMethod::Exact, 100000.0, PeerTerms::WithoutCentrifugal);
   report(PeerMethod::TaylorSeries, 20000.0);
   report(PeerMethod::TaylorSeries, 100000.0);  // for information: the series is meant for 20 km
 

@@ -17,7 +17,7 @@ def every_setting():
     for method, units, atmosphere, date, centrifugal in itertools.product(
             METHODS, UNITS, (True, False), DATES, (True, False)):
         yield dict(method=method, units=units, atmosphere=atmosphere,
-                   precessing_date=date, centrifugal=centrifugal)
+                   precessing_date=date, centrifugal=centrifugal, action="none")
 
 
 def setting_id(keywords):
@@ -54,9 +54,9 @@ def library_values(keywords, h, lat, lon):
     return np.array([float.fromhex(line) for line in out.split()])
 
 
-def runner_values(keywords, h, lat, lon, width=1000):
-    """The block's values for the points through the runner, ACTION None."""
-    args = [os.environ["ELLIPSOFIELD_RUNNER"], "--action", "none", "--width", str(width),
+def run_runner(keywords, h, lat, lon, action="none", width=1000):
+    """The runner over the points with the block's settings; its finished process."""
+    args = [os.environ["ELLIPSOFIELD_RUNNER"], "--action", action, "--width", str(width),
             "--method", keywords["method"], "--units", keywords["units"]]
     if not keywords["atmosphere"]:
         args.append("--no-atmosphere")
@@ -67,7 +67,12 @@ def runner_values(keywords, h, lat, lon, width=1000):
         args += ["--precessing", "--date", "%04d-%02d-%s" % (year, month, repr(float(day)).zfill(4))]
     text = "h,lat,lon\n" + "".join(
         "%r,%r,%r\n" % (float(a), float(b), float(c)) for a, b, c in zip(h, lat, lon))
-    result = subprocess.run(args + ["-"], input=text, capture_output=True, text=True)
+    return subprocess.run(args + ["-"], input=text, capture_output=True, text=True)
+
+
+def runner_values(keywords, h, lat, lon, width=1000):
+    """The block's values for the points through the runner, ACTION None."""
+    result = run_runner(keywords, h, lat, lon, "none", width)
     assert result.returncode == 0, result.stderr
     rows = result.stdout.splitlines()[1:]
     return np.array([float(row.rsplit(",", 1)[1]) for row in rows])
@@ -82,3 +87,9 @@ def same_bits(a, b):
 @pytest.fixture(scope="session")
 def points():
     return random_points(2000, 18)
+
+
+def optional_module(name, package):
+    """The module, or a skip naming the Debian package that brings it."""
+    return pytest.importorskip(name, reason="%s is not installed (Debian package %s; "
+                               "bash scripts/install-deps.sh installs it)" % (name, package))

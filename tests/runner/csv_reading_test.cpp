@@ -36,6 +36,15 @@ struct ReadRecord {
   }
 };
 
+// Failures show the records as line: [fields].
+void PrintTo(const ReadRecord& record, std::ostream* out) {
+  *out << record.line << ": [";
+  for (std::size_t k = 0; k < record.fields.size(); ++k) {
+    *out << (k > 0 ? ", " : "") << testing::PrintToString(record.fields[k]);
+  }
+  *out << "]";
+}
+
 std::vector<ReadRecord> readAll(CsvRecordReader& reader) {
   std::vector<ReadRecord> records;
   CsvRecord record;
@@ -76,9 +85,9 @@ std::vector<ReadRecord> readFromTrickle(const std::string& text) {
   return records;
 }
 
-std::string errorOf(const std::string& text) {
+std::string errorOf(const std::string& text, bool trickle = false) {
   try {
-    readFromMemory(text);
+    trickle ? readFromTrickle(text) : readFromMemory(text);
   } catch (const SetupError& error) {
     return error.what();
   }
@@ -103,6 +112,54 @@ TEST(CsvRecords, QuotesLineBreaksCrlfBomBlankAndCommentLines) {
   EXPECT_EQ(readFromTrickle(text), expected);
 }
 
+// LF, CRLF and a lone CR each end one line, outside quotes and, kept as text, inside them.
+TEST(CsvRecords, LoneCarriageReturnsEndLines) {
+  // text | records
+  const std::vector<std::pair<std::string, std::vector<ReadRecord>>> cases = {
+      {"h,lat\r1,2\r\r3,4", {{{"h", "lat"}, 1}, {{"1", "2"}, 2}, {{"3", "4"}, 4}}},
+      {"h\r# note \"\r \r\n2\r", {{{"h"}, 1}, {{"2"}, 4}}},
+      {"a,\"x\ry\"\rb,\"p\r\nq\"\r\nc", {{{"a", "x\ry"}, 1}, {{"b", "p\r\nq"}, 3}, {{"c"}, 5}}},
+      {"a\n\r\nb\n\rc\r", {{{"a"}, 1}, {{"b"}, 3}, {{"c"}, 5}}}};
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(readFromMemory(text), expected);
+    EXPECT_EQ(readFromTrickle(text), expected);
+  }
+  EXPECT_EQ(errorOf("a\rb\r\"c\rd"), "t.csv:3: the quote opening field 1 is never closed");
+}
+
+// A record is refused past kMaxRecordBytes of text or kMaxRecordFields fields, at the line it
+// starts on, before the reader holds more; up to them it is read.
+TEST(CsvRecords, RecordsAreBoundedInSizeAndFields) {
+  const std::string mostFields(kMaxRecordFields - 1, ',');
+  const std::string mostBytes(kMaxRecordBytes, 'x');
+  const std::vector<std::pair<std::string, std::size_t>> readable = {
+      {"h\n" + mostFields + "\n", kMaxRecordFields}, {"h\n" + mostBytes + "\n", 1},
+      {"h\n\"" + mostBytes + "\"\n", 1}};
+  for (const auto& [text, fields] : readable) {
+    const std::vector<ReadRecord> records = readFromMemory(text);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].fields.size(), fields);
+  }
+  const std::string tooManyFields =
+      "t.csv:2: the record starting on this line has more than 65536 fields, the most one "
+      "record may have (is it a CSV table?)";
+  const std::string tooLong =
+      "t.csv:2: the record starting on this line is longer than 1048576 bytes, the most one "
+      "record may hold (is it a CSV table?)";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"h\n" + mostFields + ",", tooManyFields},
+      {"h\n" + std::string(10 * kMaxRecordFields, ','), tooManyFields},
+      {"h\n" + mostBytes + "x\n", tooLong},
+      {"h\n\"" + mostBytes + "\"\"\"\n", tooLong},
+      {"h\n\"" + std::string(kMaxRecordBytes, '\n') + "\n\"", tooLong},
+      {"h\n" + std::string(kMaxRecordBytes / 2, 'x') + "," + std::string(kMaxRecordBytes, ' '),
+       tooLong}};
+  for (const auto& [text, message] : refused) {
+    EXPECT_EQ(errorOf(text), message);
+  }
+}
+
 TEST(CsvRecords, BadBytesAndBrokenQuotesNameTheLineAndTheField) {
   // text | message
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -111,11 +168,17 @@ TEST(CsvRecords, BadBytesAndBrokenQuotesNameTheLineAndTheField) {
       {"a,b\n1,\"2\n3\n4\n", "t.csv:2: the quote opening field 2 is never closed"},
       {"a,\"b\"c\n", "t.csv:1: text after the closing quote of field 2: 'c'"},
       {bytes("a,\"b\n\0\"\n"), "t.csv:2: a NUL byte in field 2"},
-      {"\xFF\xFE" "a\n", "t.csv:1: the file starts with a UTF-16 byte order mark (save it as UTF-8)"}};
+      {"\xFF\xFE" "a\n", "t.csv:1: the file starts with a UTF-16 byte order mark (save it as UTF-8)"},
+      {"\xFE\xFF" "a\n", "t.csv:1: the file starts with a UTF-16 byte order mark (save it as UTF-8)"},
+      {"a,\"b\" c,d,e\r\nf\n", "t.csv:1: text after the closing quote of field 2: 'c,d,e'"}};
+  // However the reads cut the text, the message is the same.
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(message);
     EXPECT_EQ(errorOf(text), message);
+    EXPECT_EQ(errorOf(text, true), message);
   }
+  EXPECT_EQ(readFromTrickle("\xFF" "a\n\xFE\n"),
+            (std::vector<ReadRecord>{{{"\xFF" "a"}, 1}, {{"\xFE"}, 2}}));
 }
 
 TEST(CsvRecords, FieldsAreNamedByTheirColumnsOnceTheHeaderIsKnown) {
@@ -123,7 +186,7 @@ TEST(CsvRecords, FieldsAreNamedByTheirColumnsOnceTheHeaderIsKnown) {
   CsvRecordReader reader{std::string_view(text), "t.csv"};
   CsvRecord record;
   ASSERT_TRUE(reader.next(record));
-  reader.setColumnNames({"h", "lat"});
+  reader.setColumnNames(record);
   try {
     reader.next(record);
     FAIL() << "no error";

@@ -1,0 +1,103 @@
+// ellipsofield._core, the compiled half of the package: the evaluator type, its settings from
+// the keywords, and the evaluation of broadcast arrays with the range policy's tallies. The
+// package's __init__.py gives the signatures, the documentation and the dispatch on inputs.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "python/broadcast_call.h"
+#include "python/evaluator_type.h"
+#include "python/keyword_settings.h"
+
+namespace py = pybind11;
+
+namespace ellipsofield::python {
+namespace {
+
+// An operand the package prepared: aligned native doubles of the output's shape, broadcast
+// dimensions with stride 0.
+StridedDoubles operandOf(const py::array& array, const std::vector<std::ptrdiff_t>& shape,
+                         const char* name) {
+  const bool doubles = array.dtype().is(py::dtype::of<double>());
+  if (!doubles || !(array.flags() & py::detail::npy_api::NPY_ARRAY_ALIGNED_) ||
+      array.ndim() != static_cast<py::ssize_t>(shape.size()) ||
+      !std::equal(shape.begin(), shape.end(), array.shape())) {
+    throw py::value_error(std::string("ellipsofield: ") + name +
+                          " is not an aligned float64 array of the output's shape");
+  }
+  return StridedDoubles{
+      static_cast<char*>(const_cast<void*>(array.data())),
+      std::vector<std::ptrdiff_t>(array.strides(), array.strides() + array.ndim())};
+}
+
+// One event kind's tally: (kind, count, first flat index, warning text, error text or None).
+using EventRecord = std::tuple<int, std::int64_t, std::int64_t, std::string, py::object>;
+
+std::vector<EventRecord> evaluate(py::handle evaluatorObject, const py::array& height,
+                                  const py::array& latitude, const py::object& longitude,
+                                  py::array& gravity, int workers, int pass) {
+  const Evaluator& evaluator = evaluatorOf(evaluatorObject);
+  if (!gravity.writeable()) throw py::value_error("ellipsofield: the output is read-only");
+  BroadcastCall call;
+  call.shape.assign(gravity.shape(), gravity.shape() + gravity.ndim());
+  call.size = gravity.size();
+  call.gravity = operandOf(gravity, call.shape, "the output");
+  call.height = operandOf(height, call.shape, "height");
+  call.latitude = operandOf(latitude, call.shape, "latitude");
+  static double zero = 0.0;
+  call.withLongitude = evaluator.gravity.settings().method != Method::TaylorSeries;
+  if (call.withLongitude && longitude.is_none()) {
+    call.longitude = StridedDoubles{reinterpret_cast<char*>(&zero),
+                                    std::vector<std::ptrdiff_t>(call.shape.size(), 0)};
+  } else if (call.withLongitude) {
+    call.longitude = operandOf(longitude.cast<py::array>(), call.shape, "longitude");
+  }
+  if (pass < 0 || pass > 2 || workers < 1)
+    throw py::value_error("ellipsofield: bad pass or workers");
+  std::array<EventTally, kEventKinds> tallies;
+  {
+    py::gil_scoped_release release;
+    tallies = runBroadcastCall(evaluator.gravity, evaluator.check, call, static_cast<Pass>(pass),
+                               workers);
+  }
+  std::vector<EventRecord> events;
+  for (int k = 0; k < kEventKinds; ++k) {
+    if (tallies[k].count == 0) continue;
+    const auto kind = static_cast<EventKind>(k);
+    const char* error = RangeCheck::errorText(kind);
+    events.emplace_back(k, tallies[k].count, tallies[k].first, evaluator.check.warningText(kind),
+                        error != nullptr ? py::object(py::str(error)) : py::object(py::none()));
+  }
+  return events;
+}
+
+}  // namespace
+}  // namespace ellipsofield::python
+
+PYBIND11_MODULE(_core, module) {
+  namespace ef = ellipsofield::python;
+  using namespace pybind11::literals;
+  module.doc() = "The compiled half of the ellipsofield package; use the package itself.";
+  module.attr("__version__") = ELLIPSOFIELD_VERSION;
+  ef::addEvaluatorType(module, "Evaluator");
+  module.def(
+      "configure",
+      [](py::handle evaluator, py::handle method, py::handle units, py::handle atmosphere,
+         py::handle precessingDate, py::handle centrifugal, py::handle action) {
+        const ellipsofield::Settings settings =
+            ef::keywordSettings(method, units, atmosphere, precessingDate, centrifugal);
+        ef::configureEvaluator(evaluator, settings, ef::actionKeyword(action));
+      },
+      "evaluator"_a, "method"_a, "units"_a, "atmosphere"_a, "precessing_date"_a, "centrifugal"_a,
+      "action"_a);
+  module.def("restore_fast_call", &ef::restoreFastCall, "cls"_a);
+  module.def("evaluate", &ef::evaluate, "evaluator"_a, "height"_a, "latitude"_a, "longitude"_a,
+             "gravity"_a, "workers"_a, "pass_"_a);
+  module.attr("PASS_TALLY") = static_cast<int>(ef::Pass::Tally);
+  module.attr("PASS_COMPUTE") = static_cast<int>(ef::Pass::Compute);
+  module.attr("PASS_TALLY_AND_COMPUTE") = static_cast<int>(ef::Pass::TallyAndCompute);
+}
