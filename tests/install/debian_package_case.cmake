@@ -9,6 +9,7 @@
 # Run as: cmake -DCPACK=... -DDPKG_DEB=... -DLINTIAN=... -DBUILD_DIR=... -DWORK_DIR=...
 #   -DBUILD_RUNNER=... -DREADELF=... -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=...
 #   -DMANDIR=... -DMAN_PAGE=... -DMODULE_CHECKED=ON|OFF -DLIBDIR=... -DCONSUMER_DIR=...
+#   -DCONSUMER_CHECKED=ON|OFF (OFF: the libraries hold sanitizer code, and no consumer is built)
 #   [-DPYTHON=interpreter -DPYTHON_DIR=...] -P debian_package_case.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/runner_comparison.cmake)
@@ -79,26 +80,28 @@ endif()
 # pkg-config, linked with no search path. The shared-library programs then run against
 # libellipsofield1's root alone, the static one against nothing.
 set(package_work ${WORK_DIR})
-set(WORK_DIR ${package_work}/consumer)
-set(RUNNER ${BUILD_RUNNER})
-include(${CONSUMER_DIR}/../consumer_points.cmake)
-file(MAKE_DIRECTORY ${WORK_DIR})
-set(develop ${WORK_DIR}/dev-root)
-run(${DPKG_DEB} -x ${deb_libellipsofield-dev} ${develop})
-run(${DPKG_DEB} -x ${deb_libellipsofield1} ${develop})
-run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${develop}/usr
-    -DCMAKE_SKIP_RPATH=ON)
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/build --target gravity_shared gravity_static)
-set(ENV{PKG_CONFIG_PATH} ${develop}/usr/${LIBDIR}/pkgconfig)
-run(pkg-config --cflags --libs ellipsofield)
-string(STRIP "${out}" flags)
-separate_arguments(flags UNIX_COMMAND "${flags}")
-run(c++ -std=c++17 ${CONSUMER_DIR}/gravity_table.cpp ${flags} -o ${WORK_DIR}/gravity_pkgconfig)
-expected_gravity()
-check_program(${WORK_DIR}/build/gravity_shared ${root_libellipsofield1}/usr/${LIBDIR})
-check_program(${WORK_DIR}/gravity_pkgconfig ${root_libellipsofield1}/usr/${LIBDIR})
-check_program(${WORK_DIR}/build/gravity_static)
-message(STATUS "libellipsofield-dev and libellipsofield1: the consumer's values are the runner's")
+if(CONSUMER_CHECKED)
+  set(WORK_DIR ${package_work}/consumer)
+  set(RUNNER ${BUILD_RUNNER})
+  include(${CONSUMER_DIR}/../consumer_points.cmake)
+  file(MAKE_DIRECTORY ${WORK_DIR})
+  set(develop ${WORK_DIR}/dev-root)
+  run(${DPKG_DEB} -x ${deb_libellipsofield-dev} ${develop})
+  run(${DPKG_DEB} -x ${deb_libellipsofield1} ${develop})
+  run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${develop}/usr
+      -DCMAKE_SKIP_RPATH=ON)
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/build --target gravity_shared gravity_static)
+  set(ENV{PKG_CONFIG_PATH} ${develop}/usr/${LIBDIR}/pkgconfig)
+  run(pkg-config --cflags --libs ellipsofield)
+  string(STRIP "${out}" flags)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  run(c++ -std=c++17 ${CONSUMER_DIR}/gravity_table.cpp ${flags} -o ${WORK_DIR}/gravity_pkgconfig)
+  expected_gravity()
+  check_program(${WORK_DIR}/build/gravity_shared ${root_libellipsofield1}/usr/${LIBDIR})
+  check_program(${WORK_DIR}/gravity_pkgconfig ${root_libellipsofield1}/usr/${LIBDIR})
+  check_program(${WORK_DIR}/build/gravity_static)
+  message(STATUS "libellipsofield-dev and libellipsofield1: the consumer's values are the runner's")
+endif()
 
 if(PYTHON)
   # The same points through the packaged module and the build tree's; the packaged one must be
