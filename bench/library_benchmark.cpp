@@ -1,5 +1,7 @@
 // BM_Library: the library's calls on 10⁶ points, against GeographicLib one point at a time on
-// the same points: the array call per method, the one-point call of the exact method in a loop.
+// the same points: the array call per method with WGS 84 and with GRS 80 (whose constants are
+// derived, not stored: the same kernels take them as data), the one-point call of the exact
+// method in a loop, and the exact method's vector in each frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -19,9 +21,11 @@ const Points& libraryPoints() {
 }
 
 // The array call of a method over the points.
-void timeArrayCall(benchmark::State& state, Method method, const Points& p) {
+void timeArrayCall(benchmark::State& state, Method method, const Ellipsoid& ellipsoid,
+                   const Points& p) {
   Settings settings;
   settings.method = method;
+  settings.ellipsoid = ellipsoid;
   const NormalGravity gravity(settings);
   std::vector<double> out(p.h.size());
   for (auto _ : state) {
@@ -32,20 +36,35 @@ void timeArrayCall(benchmark::State& state, Method method, const Points& p) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
 }
 
-void libraryArray(benchmark::State& state, Method method) {
-  timeArrayCall(state, method, libraryPoints());
+void libraryArray(benchmark::State& state, Method method, const Ellipsoid& ellipsoid) {
+  timeArrayCall(state, method, ellipsoid, libraryPoints());
 }
 
 // The array call at the sizes the Python figures compare it with (bench/python_timing.py).
 void BM_LibraryArrayAtSize(benchmark::State& state, Method method) {
-  timeArrayCall(state, method, makePoints(static_cast<std::size_t>(state.range(0))));
+  timeArrayCall(state, method, Ellipsoid::WGS84(),
+                makePoints(static_cast<std::size_t>(state.range(0))));
 }
 
-void BM_LibraryArrayTaylor(benchmark::State& state) { libraryArray(state, Method::TaylorSeries); }
-void BM_LibraryArrayClose(benchmark::State& state) {
-  libraryArray(state, Method::CloseApproximation);
+void libraryVector(benchmark::State& state, bool earthCentred) {
+  const NormalGravity gravity{Settings{}};
+  const Points& p = libraryPoints();
+  std::vector<double> first(p.h.size()), second(p.h.size()), third(p.h.size());
+  for (auto _ : state) {
+    if (earthCentred) {
+      gravity.earthCentred(p.h, p.latitudeDegrees, p.longitudeDegrees, first, second, third);
+    } else {
+      gravity.northEastDown(p.h, p.latitudeDegrees, p.longitudeDegrees, first, second, third);
+    }
+    benchmark::DoNotOptimize(first.data());
+    benchmark::DoNotOptimize(third.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(first.size()));
 }
-void BM_LibraryArrayExact(benchmark::State& state) { libraryArray(state, Method::Exact); }
+
+void BM_LibraryVectorLocal(benchmark::State& state) { libraryVector(state, false); }
+void BM_LibraryVectorEarthCentred(benchmark::State& state) { libraryVector(state, true); }
 
 void BM_LibraryPointExact(benchmark::State& state) {
   const NormalGravity gravity{Settings{}};
@@ -73,10 +92,30 @@ void BM_LibraryGeographicLibPoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
 }
 
-BENCHMARK(BM_LibraryArrayTaylor)->Name("BM_Library/array_taylor")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryArrayClose)->Name("BM_Library/array_close")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryArrayExact)->Name("BM_Library/array_exact")->Unit(benchmark::kMillisecond);
+// The array call of each method, WGS 84 and GRS 80.
+BENCHMARK_CAPTURE(libraryArray, taylor, Method::TaylorSeries, Ellipsoid::WGS84())
+    ->Name("BM_Library/array_taylor")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libraryArray, close, Method::CloseApproximation, Ellipsoid::WGS84())
+    ->Name("BM_Library/array_close")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libraryArray, exact, Method::Exact, Ellipsoid::WGS84())
+    ->Name("BM_Library/array_exact")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libraryArray, taylor_grs80, Method::TaylorSeries, Ellipsoid::GRS80())
+    ->Name("BM_Library/array_taylor_grs80")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libraryArray, close_grs80, Method::CloseApproximation, Ellipsoid::GRS80())
+    ->Name("BM_Library/array_close_grs80")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libraryArray, exact_grs80, Method::Exact, Ellipsoid::GRS80())
+    ->Name("BM_Library/array_exact_grs80")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryPointExact)->Name("BM_Library/point_exact")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryVectorLocal)->Name("BM_Library/vector_local")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryVectorEarthCentred)
+    ->Name("BM_Library/vector_earth_centred")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryGeographicLibPoints)
     ->Name("BM_Library/geographiclib_points")
     ->Unit(benchmark::kMillisecond);

@@ -6,9 +6,12 @@
 
 #include "models/angle_wraps.h"
 #include "models/degrees.h"
+#include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"
+#include "models/geocentric_rotation.h"
 #include "models/gravity_call_constants.h"
 #include "models/gravity_settings.h"
+#include "models/level_ellipsoid.h"
 #include "models/parameter_rules.h"
 #include "models/wgs84_constants.h"
 
@@ -35,6 +38,37 @@ GravitySettings gravitySettingsOf(const Settings& settings) {
           settings.centrifugal};
 }
 
+void refuseIf(const char* message) {
+  if (message != nullptr) throw SettingsError(message);
+}
+
+LevelEllipsoid storedWgs84() {
+  Wgs84Constants constants;
+  fillWgs84Constants(constants);
+  return wgs84LevelEllipsoid(constants);
+}
+
+// A preset's constants are its own (WGS 84's the stored literals); another ellipsoid's are
+// derived from its four. The optional constants are the ones the Ellipsoid holds.
+LevelEllipsoid levelEllipsoidOf(const Ellipsoid& ellipsoid) {
+  LevelEllipsoid level;
+  switch (ellipsoid.preset()) {
+    case Ellipsoid::Preset::WGS84:
+      level = storedWgs84();
+      break;
+    case Ellipsoid::Preset::GRS80:
+      level = grs80LevelEllipsoid();
+      break;
+    default:
+      level = levelEllipsoid(ellipsoid.semiMajorAxis(), ellipsoid.flattening(), ellipsoid.gm(),
+                             ellipsoid.rotationRate());
+      break;
+  }
+  level.gmNoAtmosphere = ellipsoid.gmWithoutAtmosphere().value_or(0.0);
+  level.precessingRotationRateBase = ellipsoid.precessingRotationRateBase().value_or(0.0);
+  return level;
+}
+
 // The block's checks, and one more the library makes: the int32 conversion saturates, so an
 // infinite year passes the year's test as the largest code, yet has no Julian date. It is
 // refused where the year's test stands, after MONTH and before DAY.
@@ -47,14 +81,36 @@ const char* refusedLibrarySetting(const GravitySettings& settings) {
 
 }  // namespace
 
+void refuseDefiningConstants(double a, double f, double gm, double omega) {
+  refuseIf(refusedDefiningConstants(a, f, gm, omega));
+}
+
+void refuseGmWithoutAtmosphere(double gm) { refuseIf(refusedGmNoAtmosphere(gm)); }
+
+void refusePrecessingRotationRateBase(double rotationRate) {
+  refuseIf(refusedPrecessingRotationRateBase(rotationRate));
+}
+
+double flatteningOfJ2(double a, double j2, double gm, double omega) {
+  refuseIf(refusedDefiningConstantsWithJ2(a, j2, gm, omega));
+  return flatteningFromJ2(a, j2, gm, omega);
+}
+
+PresetConstants presetConstants(Ellipsoid::Preset preset) {
+  const LevelEllipsoid ellipsoid =
+      preset == Ellipsoid::Preset::GRS80 ? grs80LevelEllipsoid() : storedWgs84();
+  return {ellipsoid.semiMajorAxis, ellipsoid.flattening,     ellipsoid.gm,
+          ellipsoid.rotationRate,  ellipsoid.gmNoAtmosphere, ellipsoid.precessingRotationRateBase};
+}
+
 std::shared_ptr<const NormalGravityKernel> makeNormalGravityKernel(const Settings& settings) {
   const GravitySettings gravitySettings = gravitySettingsOf(settings);
-  if (const char* message = refusedLibrarySetting(gravitySettings)) throw SettingsError(message);
-  Wgs84Constants constants;
-  fillWgs84Constants(constants);
+  refuseIf(refusedLibrarySetting(gravitySettings));
+  const LevelEllipsoid ellipsoid = levelEllipsoidOf(settings.ellipsoid);
+  refuseIf(refusedForEllipsoid(gravitySettings, ellipsoid));
   auto kernel = std::make_shared<NormalGravityKernel>();
   kernel->settings = gravitySettings;
-  kernel->formed = formEvaluationConstants(gravitySettings, constants);
+  kernel->formed = formEvaluationConstants(gravitySettings, ellipsoid);
   kernel->fastPath = &fastPathForThisProcessor();
   return kernel;
 }
@@ -75,6 +131,33 @@ void evaluateNormalGravity(const NormalGravityKernel& kernel, const double* heig
   };
   evaluateInGroups(*kernel.fastPath, kernel.settings.method, kernel.formed.gravity, count, gravity,
                    fillGroup);
+}
+
+void evaluateGravityVector(const NormalGravityKernel& kernel, VectorFrame frame,
+                           const double* height, const double* latitudeDegrees,
+                           const double* longitudeDegrees, double* first, double* second,
+                           double* third, std::size_t count) {
+  const GravityCallConstants& constants = kernel.formed.gravity;
+  for (std::size_t i = 0; i < count; ++i) {
+    // The inputs as the magnitude's array call converts and wraps them.
+    const double h = kernel.formed.heightScale * height[i];
+    double phi = latitudeDegrees[i] * kRadiansPerDegree;
+    double lambda = longitudeDegrees[i] * kRadiansPerDegree;
+    wrapWithoutReport(phi, &lambda);
+    const LocalGravity local = exactGravityVector(h, phi, lambda, constants);
+    if (frame == VectorFrame::NorthEastDown) {
+      first[i] = local.north;
+      second[i] = 0.0;
+      third[i] = local.down;
+    } else {
+      const GeocentricVector g =
+          geocentricFromNorthDown(local.north, local.down, std::sin(phi), std::cos(phi),
+                                  std::sin(lambda), std::cos(lambda));
+      first[i] = g.x;
+      second[i] = g.y;
+      third[i] = g.z;
+    }
+  }
 }
 
 }  // namespace ellipsofield

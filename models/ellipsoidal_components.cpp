@@ -6,7 +6,7 @@
 
 namespace ellipsofield {
 
-double normalPotentialQ0(const Wgs84Constants& constants, double bigE2) {
+double normalPotentialQ0(const LevelEllipsoid& constants, double bigE2) {
   const double bigE = constants.linearEccentricity;
   const double b = constants.semiMinorAxis;
   const double inverseE2 = 1.0 / bigE2;
@@ -14,7 +14,7 @@ double normalPotentialQ0(const Wgs84Constants& constants, double bigE2) {
   return (std::atan(bigE / b) * (b * b * inverseE2 * 3.0 + 1.0) - inverseE * b * 3.0) * 0.5;
 }
 
-double rotationRateInUse(const GravitySettings& settings, const Wgs84Constants& constants) {
+double rotationRateInUse(const GravitySettings& settings, const LevelEllipsoid& constants) {
   if (!settings.precessing) {
     return constants.rotationRate;
   }

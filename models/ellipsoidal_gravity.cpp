@@ -31,6 +31,28 @@ struct LoneElement {
   return element;
 }
 
+// The exact method's stages for one element, up to the vector in (north, down).
+struct ExactElement {
+  LoneElement element;
+  lanes::GravityComponents<double> components;
+  lanes::VerticalTurn<double> turn;
+};
+
+[[gnu::always_inline]] inline ExactElement exactElement(double h, double phi, double lambda,
+                                                        const GravityCallConstants& constants) {
+  const double sinPhi = std::sin(phi);
+  const double cosPhi = std::cos(phi);
+  const double psi = std::atan(lanes::tanGeocentricLatitude<double>(constants, sinPhi, cosPhi));
+  const double delta = phi - psi;
+  ExactElement exact;
+  exact.turn = {std::sin(psi), std::cos(psi), std::sin(delta), std::cos(delta)};
+  exact.element = loneElement(constants, h, sinPhi, cosPhi, lambda);
+  exact.components =
+      lanes::gravityComponents<double>(constants, exact.element.geometry, exact.element.alpha,
+                                       exact.element.sinBeta, exact.element.cosBeta);
+  return exact;
+}
+
 }  // namespace
 
 double closeApproximationGravity(double h, double phi, double lambda,
@@ -43,17 +65,17 @@ double closeApproximationGravity(double h, double phi, double lambda,
 }
 
 double exactGravity(double h, double phi, double lambda, const GravityCallConstants& constants) {
-  const double sinPhi = std::sin(phi);
-  const double cosPhi = std::cos(phi);
-  const double psi = std::atan(lanes::tanGeocentricLatitude<double>(constants, sinPhi, cosPhi));
-  const double delta = phi - psi;
-  const lanes::VerticalTurn<double> turn = {std::sin(psi), std::cos(psi), std::sin(delta),
-                                            std::cos(delta)};
-  const LoneElement element = loneElement(constants, h, sinPhi, cosPhi, lambda);
-  const lanes::GravityComponents<double> components = lanes::gravityComponents<double>(
-      constants, element.geometry, element.alpha, element.sinBeta, element.cosBeta);
-  return lanes::exactMagnitude<double>(constants, element.geometry, components, element.sinBeta,
-                                       element.cosBeta, turn);
+  const ExactElement e = exactElement(h, phi, lambda, constants);
+  return lanes::exactMagnitude<double>(constants, e.element.geometry, e.components,
+                                       e.element.sinBeta, e.element.cosBeta, e.turn);
+}
+
+LocalGravity exactGravityVector(double h, double phi, double lambda,
+                                const GravityCallConstants& constants) {
+  const ExactElement e = exactElement(h, phi, lambda, constants);
+  const lanes::NorthDown<double> vector = lanes::exactNorthDown<double>(
+      e.element.geometry, e.components, e.element.sinBeta, e.element.cosBeta, e.turn);
+  return {vector.north * constants.outputScale, vector.down * constants.outputScale};
 }
 
 }  // namespace ellipsofield

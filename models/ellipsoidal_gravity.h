@@ -15,4 +15,13 @@ double closeApproximationGravity(double h, double phi, double lambda,
 // output scale. Same arguments as closeApproximationGravity.
 double exactGravity(double h, double phi, double lambda, const GravityCallConstants& constants);
 
+// The vector whose magnitude exactGravity gives, in the local geodetic frame: towards the north
+// and down the geodetic vertical (positive where gravity points down), each times the call's
+// output scale. The east component is 0. Same arguments as closeApproximationGravity.
+struct LocalGravity {
+  double north;
+  double down;
+};
+LocalGravity exactGravityVector(double h, double phi, double lambda, const GravityCallConstants& k);
+
 }  // namespace ellipsofield

@@ -4,28 +4,29 @@
 
 namespace ellipsofield {
 
-GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& ellipsoid,
+GravityCallConstants prepareTaylorSeriesConstants(const LevelEllipsoid& ellipsoid,
                                                   double outputScale) {
   const double a = ellipsoid.semiMajorAxis;
-  const double f = 1.0 / ellipsoid.inverseFlattening;
-  // m = ω²a²b/GM, always with the fixed rate and the GM with the atmosphere, as γe and k are.
-  const double m = (ellipsoid.semiMinorAxis / ellipsoid.gm) * ellipsoid.rotationRate *
-                   ellipsoid.rotationRate * a * a;
-
   GravityCallConstants formed{};
   formed.outputScale = outputScale;
   formed.equatorialGravity = ellipsoid.equatorialGravity;
   formed.somiglianaConstant = ellipsoid.somiglianaConstant;
   formed.eccentricitySquared = ellipsoid.eccentricitySquared;
   formed.semiMajorAxis = a;
-  formed.flattening = f;
-  formed.taylorLinearFactor = (m + f) + 1.0;
+  formed.flattening = ellipsoid.flattening;
+  // m = ω²a²b/GM, always with the fixed rate and the GM with the atmosphere, as γe and k are.
+  formed.taylorLinearFactor = (ellipsoid.centrifugalRatio + ellipsoid.flattening) + 1.0;
   formed.semiMajorAxisSquared = a * a;
   return formed;
 }
 
+GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& constants,
+                                                  double outputScale) {
+  return prepareTaylorSeriesConstants(wgs84LevelEllipsoid(constants), outputScale);
+}
+
 GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
-                                                 const Wgs84Constants& ellipsoid, double bigE2,
+                                                 const LevelEllipsoid& ellipsoid, double bigE2,
                                                  double gm, double outputScale) {
   const double a = ellipsoid.semiMajorAxis;
   const double bigE = ellipsoid.linearEccentricity;
@@ -36,25 +37,58 @@ GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings
   formed.axisRatioSquared = ellipsoid.axisRatio * ellipsoid.axisRatio;
   formed.inverseLinearEccentricity = 1.0 / bigE;
   formed.inverseLinearEccentricitySquared = 1.0 / bigE2;
-  formed.q0 = normalPotentialQ0(ellipsoid, bigE2);
   formed.rotationRate = rotationRateInUse(settings, ellipsoid);
   formed.squaredAxisTimesSquaredRate = a * a * formed.rotationRate * formed.rotationRate;
   formed.gm = gm;
   formed.centrifugal = settings.centrifugal;
+  formed.form = ellipsoid.form;
+  formed.semiMinorAxis = ellipsoid.semiMinorAxis;
+  // The closed forms of q take q0 in the same closed form, so that their rounding at u = b is
+  // q0's own; the reduced forms take Q0 from its series.
+  if (ellipsoid.form == PotentialForm::ClosedForms) {
+    formed.q0 = normalPotentialQ0(ellipsoid, bigE2);
+  } else {
+    formed.q0 = ellipsoid.q0;
+    formed.inverseReducedQ0 = 1.0 / ellipsoid.reducedQ0;
+  }
 
-  formed.oneMinusFlattening = 1.0 - 1.0 / ellipsoid.inverseFlattening;
+  formed.oneMinusFlattening = 1.0 - ellipsoid.flattening;
+  return formed;
+}
+
+GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
+                                                 const Wgs84Constants& constants, double bigE2,
+                                                 double gm, double outputScale) {
+  return prepareGravityCallConstants(settings, wgs84LevelEllipsoid(constants), bigE2, gm,
+                                     outputScale);
+}
+
+EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
+                                            const LevelEllipsoid& ellipsoid) {
+  EvaluationConstants formed{};
+  formed.outputScale = outputScaleOf(settings.units);
+  formed.heightScale = 1.0 / formed.outputScale;
+  const double bigE2 = ellipsoid.linearEccentricity * ellipsoid.linearEccentricity;
+  const double gm = settings.atmosphere ? ellipsoid.gm : ellipsoid.gmNoAtmosphere;
+  formed.gravity = prepareGravityCallConstants(settings, ellipsoid, bigE2, gm, formed.outputScale);
   return formed;
 }
 
 EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
                                             const Wgs84Constants& constants) {
-  EvaluationConstants formed{};
-  formed.outputScale = outputScaleOf(settings.units);
-  formed.heightScale = 1.0 / formed.outputScale;
-  const double bigE2 = constants.linearEccentricity * constants.linearEccentricity;
-  const double gm = settings.atmosphere ? constants.gm : constants.gmNoAtmosphere;
-  formed.gravity = prepareGravityCallConstants(settings, constants, bigE2, gm, formed.outputScale);
-  return formed;
+  return formEvaluationConstants(settings, wgs84LevelEllipsoid(constants));
+}
+
+const char* refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& ellipsoid) {
+  if (!settings.atmosphere && ellipsoid.gmNoAtmosphere == 0.0) {
+    return "ellipsofield: GM without the atmosphere is WGS 84's alone; another ellipsoid needs "
+           "its own given, or the atmosphere kept";
+  }
+  if (settings.precessing && ellipsoid.precessingRotationRateBase == 0.0) {
+    return "ellipsofield: the rotation rate of a precessing frame is WGS 84's alone; another "
+           "ellipsoid needs its own given, or no precessing date";
+  }
+  return nullptr;
 }
 
 }  // namespace ellipsofield

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "models/gravity_settings.h"
+#include "models/level_ellipsoid.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
@@ -19,7 +20,7 @@ struct GravityCallConstants {
   double somiglianaConstant;    // k
   double eccentricitySquared;   // e²
   double semiMajorAxis;         // a (m)
-  double flattening;            // f = 1 / (1/f)
+  double flattening;            // f (WGS 84: 1 / (1/f))
   double taylorLinearFactor;    // (m + f) + 1, where m = (b/GM) × ω × ω × a × a
   double semiMajorAxisSquared;  // a × a (m²)
 
@@ -34,21 +35,29 @@ struct GravityCallConstants {
   double squaredAxisTimesSquaredRate;  // a × a × ωr × ωr, the prefix of γβ's numerator (m²/s²)
   double gm;                           // GM in use (m³/s²)
   bool centrifugal;                    // false when NO_CENTRIFUGAL leaves cu and cβ at 0
+  PotentialForm form;                  // which forms of q and q′ the ellipsoid takes
+  double semiMinorAxis;                // b (m), for the reduced forms
+  double inverseReducedQ0;             // 1 / Q0, Q0 = q0 / e′³, for the reduced forms
 
   // Exact method
-  double oneMinusFlattening;  // 1 − f, formed as 1 − 1/(1/f)
+  double oneMinusFlattening;  // 1 − f (WGS 84: 1 − 1/(1/f))
 };
 
 // Forms every field from the settings' rotation rate and centrifugal switch and the ellipsoid's
 // constants. `bigE2` is E² = E × E, `gm` the GM that the atmosphere setting selects and
 // `outputScale` the unit factor of the result; the Taylor series' fields come from the constants
-// and `outputScale` alone.
+// and `outputScale` alone. The WGS 84 forms read the stored constants through
+// wgs84LevelEllipsoid, whose fields are those constants unchanged.
+GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
+                                                 const LevelEllipsoid& ellipsoid, double bigE2,
+                                                 double gm, double outputScale);
 GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings,
                                                  const Wgs84Constants& constants, double bigE2,
                                                  double gm, double outputScale);
 
-// The Taylor series' fields and outputScale alone, from the stored constants; the ellipsoidal
-// fields stay 0.
+// The Taylor series' fields and outputScale alone; the ellipsoidal fields stay 0.
+GravityCallConstants prepareTaylorSeriesConstants(const LevelEllipsoid& ellipsoid,
+                                                  double outputScale);
 GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& constants,
                                                   double outputScale);
 
@@ -60,8 +69,15 @@ struct EvaluationConstants {
 };
 
 // The step from settings to the formed constants, with the bits an outputs call gives them:
-// E² = E × E and the GM that the atmosphere setting selects.
+// E² = E × E and the GM that the atmosphere setting selects. An ellipsoid without a GM′ or ω*
+// must not be given the settings that read them (refusedForEllipsoid).
+EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
+                                            const LevelEllipsoid& ellipsoid);
 EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
                                             const Wgs84Constants& constants);
+
+// Null when the ellipsoid has every constant the settings read, else the message that names the
+// one it lacks: GM without the atmosphere (atmosphere off) or ω* (a precessing frame).
+const char* refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& ellipsoid);
 
 }  // namespace ellipsofield

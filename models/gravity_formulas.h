@@ -17,6 +17,8 @@
 #include "models/gravity_call_constants.h"
 #include "models/instruction_set.h"
 #include "models/lanes.h"
+#include "models/level_ellipsoid.h"
+#include "models/normal_potential_series.h"
 
 namespace ellipsofield::ELLIPSOFIELD_INSTRUCTION_SET {
 
@@ -152,13 +154,6 @@ template <typename V>
   // w = √((u² + E² sin²β) / (u² + E²))
   const V w = sqrt((sin2Beta * bigE2 + u2) * inverseBigU);
   components.w = w;
-  const V u2OverBigE2 = constants.inverseLinearEccentricitySquared * u2;
-  // q = ½ [(1 + 3 u²/E²) arctan(E/u) − 3 u/E]: u divided by E.
-  const V q = (alpha * (u2OverBigE2 * 3.0 + 1.0) - u / bigE * 3.0) * 0.5;
-  // q′ = 3 (1 + u²/E²) (1 − u/E arctan(E/u)) − 1: u multiplied by 1/E. Both are the stated
-  // order; the two forms of u/E differ in their last bits, so neither is written as the other.
-  const V qPrime =
-      (1.0 - alpha * (constants.inverseLinearEccentricity * u)) * (u2OverBigE2 + 1.0) * 3.0 - 1.0;
   const V inverseW = 1.0 / w;
   components.inverseW = inverseW;
   // NO_CENTRIFUGAL drops only the frame's centrifugal acceleration; the ω² inside the q/q0 and
@@ -169,14 +164,45 @@ template <typename V>
     centrifugalU = inverseW * omegaR * omegaR * cos2Beta * u;
     centrifugalBeta = inverseW * r * omegaR * omegaR * cosBeta * sinBeta;
   }
-  // γβ = a² ω² q cos β sin β / (√U q0 w) − centrifugal; a × a × ωr × ωr is the left-to-right
-  // prefix of the numerator, formed once per call.
-  components.gammaBeta =
-      constants.squaredAxisTimesSquaredRate * q * cosBeta * sinBeta / (r * q0 * w) -
-      centrifugalBeta;
-  // γu = −(GM/U + a² E ω² q′ (½ sin²β − ⅙) / (U q0)) / w + centrifugal
-  const V rotationTerm =
-      (sin2Beta * 0.5 - kOneSixth) * a * a * omegaR * omegaR * qPrime * bigE / (q0 * bigU);
+  V rotationTerm;  // a² E ω² q′ (½ sin²β − ⅙) / (U q0)
+  if (constants.form == PotentialForm::ClosedForms) {
+    const V u2OverBigE2 = constants.inverseLinearEccentricitySquared * u2;
+    // q = ½ [(1 + 3 u²/E²) arctan(E/u) − 3 u/E]: u divided by E.
+    const V q = (alpha * (u2OverBigE2 * 3.0 + 1.0) - u / bigE * 3.0) * 0.5;
+    // q′ = 3 (1 + u²/E²) (1 − u/E arctan(E/u)) − 1: u multiplied by 1/E. Both are the stated
+    // order; the two forms of u/E differ in their last bits, so neither is written as the other.
+    const V qPrime =
+        (1.0 - alpha * (constants.inverseLinearEccentricity * u)) * (u2OverBigE2 + 1.0) * 3.0 - 1.0;
+    // γβ = a² ω² q cos β sin β / (√U q0 w) − centrifugal; a × a × ωr × ωr is the left-to-right
+    // prefix of the numerator, formed once per call.
+    components.gammaBeta =
+        constants.squaredAxisTimesSquaredRate * q * cosBeta * sinBeta / (r * q0 * w) -
+        centrifugalBeta;
+    rotationTerm =
+        (sin2Beta * 0.5 - kOneSixth) * a * a * omegaR * omegaR * qPrime * bigE / (q0 * bigU);
+  } else {
+    // Near a sphere q, q0 and q′ are each a small difference of large terms, so they enter only
+    // through their reduced forms Q(t) = q / (E/u)³ and P(t) = q′ / (E/u)² with t = (E/u)²
+    // (models/normal_potential_series.h), and Q0 = Q(e′²):
+    //   q / q0 = (b/u)³ Q(t) / Q0,   E q′ / q0 = (b/u)³ u P(t) / Q0,
+    // neither of which needs E, so a sphere (E = 0) is no special case.
+    const V t = bigE2 / u2;
+    V reducedQ = splat<V>(reducedQCoefficient(kSeriesTerms));
+    V reducedQPrime = splat<V>(reducedQPrimeCoefficient(kSeriesTerms));
+    for (int n = kSeriesTerms - 1; n >= 1; --n) {
+      reducedQ = reducedQ * t + reducedQCoefficient(n);
+      reducedQPrime = reducedQPrime * t + reducedQPrimeCoefficient(n);
+    }
+    const V bOverU = constants.semiMinorAxis / u;
+    const V cubedRatio = bOverU * bOverU * bOverU * constants.inverseReducedQ0;  // (b/u)³ / Q0
+    const V qOverQ0 = cubedRatio * reducedQ;
+    const V bigEQPrimeOverQ0 = cubedRatio * u * reducedQPrime;
+    components.gammaBeta =
+        constants.squaredAxisTimesSquaredRate * qOverQ0 * cosBeta * sinBeta / (r * w) -
+        centrifugalBeta;
+    rotationTerm = (sin2Beta * 0.5 - kOneSixth) * constants.squaredAxisTimesSquaredRate *
+                   bigEQPrimeOverQ0 / bigU;
+  }
   const V attractionTerm = inverseBigU * gm;  // GM / U
   components.gammaU = centrifugalU - (rotationTerm + attractionTerm) / w;
   return components;
@@ -211,13 +237,20 @@ struct VerticalTurn {
   V cosDelta;
 };
 
-// The exact method: (γu, γβ) into (radius, ψ), turned by δ into (down, north); the magnitude of
-// that vector times the output scale.
+// Normal gravity in the local geodetic frame: the component towards the north and the one
+// down the geodetic vertical (positive where gravity points down), in m/s².
 template <typename V>
-[[gnu::always_inline]] inline V exactMagnitude(const GravityCallConstants& constants,
-                                               const PointGeometry<V>& point,
-                                               const GravityComponents<V>& components, V sinBeta,
-                                               V cosBeta, const VerticalTurn<V>& turn) {
+struct NorthDown {
+  V north;
+  V down;
+};
+
+// The exact method: (γu, γβ) into (radius, ψ), turned by δ into (down, north).
+template <typename V>
+[[gnu::always_inline]] inline NorthDown<V> exactNorthDown(const PointGeometry<V>& point,
+                                                          const GravityComponents<V>& components,
+                                                          V sinBeta, V cosBeta,
+                                                          const VerticalTurn<V>& turn) {
   const V u = point.u;
   const V inverseW = components.inverseW;
   const V gammaU = components.gammaU;
@@ -231,9 +264,20 @@ template <typename V>
   const V gammaR = bigB * gammaBeta + bigA * gammaU;  // γr, outward
   // γψ = −B γu + A γβ, with the bracket rounded as it stands.
   const V gammaPsi = (psiOfSinBeta - radialOfCosBeta) * gammaU + bigA * gammaBeta;
-  const V gammaDown = turn.cosDelta * (-gammaR) - gammaPsi * turn.sinDelta;
-  const V gammaNorth = (-gammaR) * turn.sinDelta + gammaPsi * turn.cosDelta;
-  return sqrt(gammaNorth * gammaNorth + gammaDown * gammaDown) * constants.outputScale;
+  NorthDown<V> vector;
+  vector.down = turn.cosDelta * (-gammaR) - gammaPsi * turn.sinDelta;
+  vector.north = (-gammaR) * turn.sinDelta + gammaPsi * turn.cosDelta;
+  return vector;
+}
+
+// The exact method's magnitude: that of (north, down) times the output scale.
+template <typename V>
+[[gnu::always_inline]] inline V exactMagnitude(const GravityCallConstants& constants,
+                                               const PointGeometry<V>& point,
+                                               const GravityComponents<V>& components, V sinBeta,
+                                               V cosBeta, const VerticalTurn<V>& turn) {
+  const NorthDown<V> vector = exactNorthDown(point, components, sinBeta, cosBeta, turn);
+  return sqrt(vector.north * vector.north + vector.down * vector.down) * constants.outputScale;
 }
 
 }  // namespace ellipsofield::ELLIPSOFIELD_INSTRUCTION_SET

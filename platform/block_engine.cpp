@@ -102,22 +102,21 @@ std::optional<std::string> BlockEngine::sizesCall() {
 // Engine callbacks fail through the error status; a module that ends one through mexErrMsgTxt
 // anyway sends the HostError on to the caller.
 void BlockEngine::engineCall(std::int32_t flag) {
-  const std::array<ArrayPtr, 4> right = {scalar(0.0), emptyArray(), emptyArray(),
-                                         scalar(flag)};
+  const std::array<ArrayPtr, 4> right = {scalar(0.0), emptyArray(), emptyArray(), scalar(flag)};
   std::array<const mxArray*, 4> rightArgs = argumentsOf(right);
   mxArray* left[2] = {nullptr, reinterpret_cast<mxArray*>(block_.record())};
   entry_(-1, left, 4, rightArgs.data());
 }
 
-RunReport BlockEngine::run(const std::vector<StepSignals>& steps,
-                           const std::function<void(int, const std::vector<double>&)>& onStep) {
+RunReport BlockEngine::run(const std::vector<StepSignals>& steps, const StepCallback& onStep) {
   std::size_t next = 0;
   return run([&]() { return next < steps.size() ? &steps[next++] : nullptr; }, onStep);
 }
 
 RunReport BlockEngine::run(const std::function<const StepSignals*()>& nextStep,
-                           const std::function<void(int, const std::vector<double>&)>& onStep) {
+                           const StepCallback& onStep) {
   RunReport report;
+  report.stepsCompleted = firstStep_;
   block_.clearErrorStatus();
   // A failed callback's status, or the text of a call that ended through mexErrMsgTxt. The
   // first failure is the one reported.
@@ -143,7 +142,7 @@ RunReport BlockEngine::run(const std::function<const StepSignals*()>& nextStep,
                               : failedWith(block_.errorStatus());
   if (!stopped) stopped = callFailed(kSampleTimesFlag) || callFailed(kStartFlag);
   BlockInstance* S = block_.record();
-  for (std::size_t step = 0; !stopped; ++step) {
+  for (std::uint64_t step = firstStep_; !stopped; ++step) {
     const StepSignals* next = nextStep();
     if (next == nullptr) break;
     const StepSignals& signals = *next;
@@ -161,7 +160,7 @@ RunReport BlockEngine::run(const std::function<const StepSignals*()>& nextStep,
     stopped = callFailed(kOutputsFlag);
     if (stopped) break;
     ++report.stepsCompleted;
-    if (onStep) onStep(static_cast<int>(step), block_.output());
+    if (onStep) onStep(step, block_.output());
   }
   // Terminate runs whatever happened before, so the block can give back what it took.
   callFailed(kTerminateFlag);

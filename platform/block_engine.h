@@ -57,9 +57,13 @@ struct StepSignals {
 struct RunReport {
   bool failed = false;
   std::string errorText;    // status text, or the text a sizes call ended with
-  int stepsCompleted = 0;   // outputs calls that left no error status
+  // Outputs calls that left no error status, counted from the step the run started at.
+  std::uint64_t stepsCompleted = 0;
   std::vector<double> sizesVector;  // the 38 numbers of the sizes call, when it returned them
 };
+
+// What a run calls after each completed outputs call: the step's index and outputs.
+using StepCallback = std::function<void(std::uint64_t step, const std::vector<double>& outputs)>;
 
 class BlockEngine {
  public:
@@ -74,20 +78,24 @@ class BlockEngine {
   // the flag in the fourth right-hand argument.
   void engineCall(std::int32_t flag);
 
+  // The index of the first step of a run, as when the run goes on from one of `first` steps
+  // before it (0 unless set).
+  void startAtStep(std::uint64_t first) { firstStep_ = first; }
+
   // A whole life: sizes call, 101, 117, then for each step the signals connected and 104, then
   // 107. Stops after any callback that leaves an error status, still calls 107. After every
   // completed outputs call, `onStep(stepIndex, outputs)` sees the step's outputs.
-  RunReport run(const std::vector<StepSignals>& steps,
-                const std::function<void(int, const std::vector<double>&)>& onStep = {});
+  RunReport run(const std::vector<StepSignals>& steps, const StepCallback& onStep = {});
   // The same life over steps that come as they are made: `nextStep` gives the next step's
   // signals, or null when there are no more; they stay valid until it is called again.
   RunReport run(const std::function<const StepSignals*()>& nextStep,
-                const std::function<void(int, const std::vector<double>&)>& onStep = {});
+                const StepCallback& onStep = {});
 
  private:
   MexFunction entry_;
   HostBlock& block_;
   std::vector<double> sizesVector_;
+  std::uint64_t firstStep_ = 0;
 };
 
 }  // namespace standin

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "python/broadcast_call.h"
+#include "python/ellipsoid_keyword.h"
 #include "python/evaluator_type.h"
 #include "python/keyword_settings.h"
+#include "python/vector_call.h"
 
 namespace py = pybind11;
 
@@ -87,14 +89,19 @@ PYBIND11_MODULE(_core, module) {
   module.def(
       "configure",
       [](py::handle evaluator, py::handle method, py::handle units, py::handle atmosphere,
-         py::handle precessingDate, py::handle centrifugal, py::handle action) {
+         py::handle precessingDate, py::handle centrifugal, py::handle ellipsoid,
+         py::handle action) {
         const ellipsofield::Settings settings =
-            ef::keywordSettings(method, units, atmosphere, precessingDate, centrifugal);
+            ef::keywordSettings(method, units, atmosphere, precessingDate, centrifugal, ellipsoid);
         ef::configureEvaluator(evaluator, settings, ef::actionKeyword(action));
       },
       "evaluator"_a, "method"_a, "units"_a, "atmosphere"_a, "precessing_date"_a, "centrifugal"_a,
-      "action"_a);
+      "ellipsoid"_a, "action"_a);
   module.def("restore_fast_call", &ef::restoreFastCall, "cls"_a);
+  module.def("checked_flattening", &ef::checkedFlattening, "a"_a, "f"_a, "j2"_a, "gm"_a, "omega"_a,
+             "gm_without_atmosphere"_a, "precessing_rotation_rate_base"_a);
+  module.def("evaluate_vector", &ef::evaluateVector, "evaluator"_a, "height"_a, "latitude"_a,
+             "longitude"_a, "vector"_a, "earth_centred"_a);
   module.def("evaluate", &ef::evaluate, "evaluator"_a, "height"_a, "latitude"_a, "longitude"_a,
              "gravity"_a, "workers"_a, "pass_"_a);
   module.attr("PASS_TALLY") = static_cast<int>(ef::Pass::Tally);

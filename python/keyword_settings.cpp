@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "models/parameter_rules.h"
 #include "ellipsofield/normal_gravity.h"
+#include "models/parameter_rules.h"
+#include "python/ellipsoid_keyword.h"
 
 namespace py = pybind11;
 
@@ -115,13 +116,14 @@ Action actionKeyword(const py::handle& value) {
 
 Settings keywordSettings(const py::handle& method, const py::handle& units,
                          const py::handle& atmosphere, const py::handle& precessingDate,
-                         const py::handle& centrifugal) {
+                         const py::handle& centrifugal, const py::handle& ellipsoid) {
   Settings settings;
   settings.method = methodKeyword(method);
   settings.units = unitsKeyword(units);
   settings.atmosphere = switchKeyword(atmosphere, "atmosphere");
   settings.precessingDate = dateKeyword(precessingDate);
   settings.centrifugal = switchKeyword(centrifugal, "centrifugal");
+  settings.ellipsoid = ellipsoidKeyword(ellipsoid);
   return settings;
 }
 

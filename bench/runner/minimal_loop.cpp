@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
     output[used++] = after;
   };
   std::fputs("step,element,h,lat,lon,gravity\n", out);
-  const auto writeStep = [&](int stepIndex, const std::vector<double>& gravity) {
+  const auto writeStep = [&](std::uint64_t stepIndex, const std::vector<double>& gravity) {
     for (std::size_t i = 0; i < step.heights.size(); ++i) {
       if (output.size() - used < 200) {
         std::fwrite(output.data(), 1, used, out);

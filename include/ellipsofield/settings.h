@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "ellipsofield/ellipsoid.h"
 #include "ellipsofield/export.h"
 
 namespace ellipsofield {
@@ -41,9 +42,14 @@ struct Settings {
   std::optional<Date> precessingDate;
   // false leaves the centrifugal terms out of the ellipsoidal methods (NO_CENTRIFUGAL 1).
   bool centrifugal = true;
+  // The level ellipsoid. Only the WGS 84 preset gives the block's results bit for bit; another
+  // ellipsoid refuses atmosphere = false and a precessing date unless it was given the constant
+  // they read (Ellipsoid::withGmWithoutAtmosphere, withPrecessingRotationRateBase).
+  Ellipsoid ellipsoid = Ellipsoid::WGS84();
 };
 
-// A setting the block's parameter check would refuse; what() is the block's message for it.
+// A setting the block's parameter check would refuse (what() is then the block's message for
+// it), an ellipsoid's constant refused, or a request that the settings' method cannot answer.
 class ELLIPSOFIELD_API SettingsError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;

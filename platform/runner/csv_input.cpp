@@ -48,11 +48,19 @@ std::vector<std::string> headerHints(const CsvRecord& header, const char* missin
   if (first.substr(0, 3) == "\xEF\xBB\xBF") {
     hints.push_back("hint: the first name starts with a second UTF-8 byte order mark");
   }
+  // One line for the first such column, however many there are; the others are counted.
+  std::size_t caseDiffers = 0;
+  std::string_view firstDiffering;
   for (const std::string_view field : header.fields) {
-    if (equalIgnoringCase(trimmed(field), missing)) {
-      hints.push_back("hint: column " + quotedForMessage(trimmed(field)) +
-                      " differs in case: the names are h, lat and lon, in lower case");
-    }
+    if (!equalIgnoringCase(trimmed(field), missing)) continue;
+    if (caseDiffers++ == 0) firstDiffering = trimmed(field);
+  }
+  if (caseDiffers > 0) {
+    hints.push_back("hint: column " + quotedForMessage(firstDiffering) +
+                    " differs in case: the names are h, lat and lon, in lower case" +
+                    (caseDiffers == 1 ? std::string()
+                                      : " (and " + std::to_string(caseDiffers - 1) +
+                                            " more columns like it)"));
   }
   return hints;
 }

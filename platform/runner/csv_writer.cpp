@@ -1,6 +1,7 @@
 #include "platform/runner/csv_writer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -30,12 +31,12 @@ void CsvWriter::header() {
   put(std::string_view(",gravity\n"));
 }
 
-void CsvWriter::row(std::size_t step, std::size_t element, double height, double latitude,
+void CsvWriter::row(std::uint64_t step, std::size_t element, double height, double latitude,
                     double longitude, std::string_view passThrough, double gravity) {
   makeRoom(kLongestNumbers);
   put(step);
   put(',');
-  put(element);
+  put(std::uint64_t{element});
   put(',');
   put(height);
   put(',');
@@ -72,14 +73,21 @@ void CsvWriter::put(std::string_view text) {
   }
 }
 
-// std::to_chars without a precision writes the shortest text that reads back to `value`.
+// std::to_chars without a precision writes the shortest text that reads back to `value`. It
+// writes a NaN with its sign bit, which depends on the input and on how the arithmetic made it;
+// a NaN carries no sign a reader could use, so every one is written alike.
 void CsvWriter::put(double value) {
+  if (std::isnan(value)) {
+    std::memcpy(buffer_.data() + used_, "nan", 3);
+    used_ += 3;
+    return;
+  }
   char* first = buffer_.data() + used_;
   used_ = static_cast<std::size_t>(
       std::to_chars(first, buffer_.data() + buffer_.size(), value).ptr - buffer_.data());
 }
 
-void CsvWriter::put(std::size_t value) {
+void CsvWriter::put(std::uint64_t value) {
   char* first = buffer_.data() + used_;
   used_ = static_cast<std::size_t>(
       std::to_chars(first, buffer_.data() + buffer_.size(), value).ptr - buffer_.data());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,19 +20,20 @@ class CsvWriter {
   CsvWriter& operator=(const CsvWriter&) = delete;
 
   void header();
-  // Numbers as the shortest text that reads back to the same double. `longitude` is
-  // ignored for a table without the lon column; `passThrough` is written as it is.
-  void row(std::size_t step, std::size_t element, double height, double latitude,
+  // Numbers as the shortest text that reads back to the same double, every NaN as `nan`.
+  // `longitude` is ignored for a table without the lon column; `passThrough` is written as
+  // it is.
+  void row(std::uint64_t step, std::size_t element, double height, double latitude,
            double longitude, std::string_view passThrough, double gravity);
   // Writes what the buffer holds; throws SetupError when the file refuses it.
   void flush();
-  std::size_t rowsWritten() const { return rows_; }
+  std::uint64_t rowsWritten() const { return rows_; }
 
  private:
   void makeRoom(std::size_t bytes);
   void put(std::string_view text);
   void put(double value);
-  void put(std::size_t value);
+  void put(std::uint64_t value);
   void put(char c) { buffer_[used_++] = c; }
 
   int fd_;
@@ -40,7 +42,7 @@ class CsvWriter {
   std::string passThroughHeader_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
-  std::size_t rows_ = 0;
+  std::uint64_t rows_ = 0;
 };
 
 }  // namespace standin::runner

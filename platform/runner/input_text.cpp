@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/runner/message_text.h"
 #include "platform/runner/runner_error.h"
 
 namespace standin::runner {
@@ -45,9 +46,10 @@ TrajectorySource openTrajectory(const std::optional<std::string>& path) {
   int fd = STDIN_FILENO;
   std::string name = "standard input";
   if (*path != "-") {
+    // Messages name the file as the user can read its name.
+    name = escapedForMessage(*path, kShownPathLength);
     source.fd = fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw SetupError("cannot read " + *path + ": " + std::strerror(errno));
-    name = *path;
+    if (fd < 0) throw SetupError("cannot read " + name + ": " + std::strerror(errno));
   }
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {

@@ -1,4 +1,8 @@
 // ellipsofield-sim: runs the block module through the stand-in host from the command line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -6,6 +10,7 @@
 
 #include "platform/runner/csv_input.h"
 #include "platform/runner/input_text.h"
+#include "platform/runner/message_text.h"
 #include "platform/runner/module_location.h"
 #include "platform/runner/output_file.h"
 #include "platform/runner/runner_error.h"
@@ -27,7 +32,8 @@ void writeToStandardOutput(const std::string& text) { writeAll(1, "standard outp
 std::string versionText(const RunnerOptions& options) {
   const ModuleLocation location = locateModule(options.modulePath);
   return std::string("ellipsofield-sim ") + ELLIPSOFIELD_VERSION + "\nmodule: " +
-         location.directory + "/" + location.name + ".so\n";
+         escapedForMessage(location.directory + "/" + location.name + ".so", kShownPathLength) +
+         "\n";
 }
 
 // Everything that can fail on the user's side before the block runs is checked before the
@@ -67,9 +73,26 @@ void printSetupError(const std::string& message) {
   }
 }
 
+// A standard descriptor the caller closed (`2>&-`) would be the next file opened, and what is
+// meant for it would go into that file: each is opened on /dev/null, as a new process's would be
+// by a careful shell. False when one can be neither found open nor opened.
+bool openClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor, which is this one.
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != fd) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (!openClosedStandardDescriptors()) {
+    printSetupError("a closed standard descriptor cannot be opened on /dev/null");
+    return kExitSetupError;
+  }
   try {
     const RunnerOptions options = parseOptions(argc, argv);
     if (options.help) {

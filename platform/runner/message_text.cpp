@@ -44,11 +44,9 @@ void appendEscaped(std::string& out, unsigned char c) {
   }
 }
 
-}  // namespace
-
-std::string quotedForMessage(std::string_view text) {
-  const std::size_t shown = text.size() <= kQuotedFieldLength ? text.size() : kQuotedFieldLength;
-  std::string out = "'";
+// The first `limit` bytes of `text`, escaped, then how long a cut text was.
+void appendShown(std::string& out, std::string_view text, std::size_t limit, const char* close) {
+  const std::size_t shown = text.size() <= limit ? text.size() : limit;
   for (std::size_t at = 0; at < shown;) {
     const auto c = static_cast<unsigned char>(text[at]);
     if (c >= 0x20 && c < 0x7F && c != '\\') {
@@ -58,7 +56,9 @@ std::string quotedForMessage(std::string_view text) {
     }
     // A sequence cut by the limit counts as not UTF-8 here, which is what the reader sees.
     const std::size_t length = c >= 0x80 ? utf8SequenceLength(text.substr(0, shown), at) : 0;
-    if (length > 0) {
+    // U+0080 to U+009F are control characters too, which some terminals obey.
+    const bool control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (length > 0 && !control) {
       out.append(text.data() + at, length);
       at += length;
     } else {
@@ -66,8 +66,21 @@ std::string quotedForMessage(std::string_view text) {
       ++at;
     }
   }
-  out += "'";
+  out += close;
   if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
+std::string quotedForMessage(std::string_view text) {
+  std::string out = "'";
+  appendShown(out, text, kQuotedFieldLength, "'");
+  return out;
+}
+
+std::string escapedForMessage(std::string_view text, std::size_t limit) {
+  std::string out;
+  appendShown(out, text, limit, "");
   return out;
 }
 

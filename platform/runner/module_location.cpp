@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/runner/message_text.h"
 #include "platform/runner/runner_error.h"
 
 namespace standin::runner {
@@ -77,7 +78,7 @@ ModuleLocation locateModule(const std::optional<std::string>& modulePath) {
   const std::size_t suffixLength = std::strlen(kModuleSuffix);
   if (file.size() <= suffixLength ||
       file.compare(file.size() - suffixLength, suffixLength, kModuleSuffix) != 0) {
-    throw SetupError("--module must name a .so file, not '" + path + "'");
+    throw SetupError("--module must name a .so file, not " + quotedForMessage(path));
   }
   return {directoryOf(path), file.substr(0, file.size() - suffixLength)};
 }
@@ -86,8 +87,8 @@ LoadedModule loadModule(const ModuleLocation& location) {
   try {
     return LoadedModule::load(location.directory, location.name);
   } catch (const std::runtime_error& error) {
-    // The loader's message already names the module and the file it tried.
-    throw SetupError(error.what());
+    // The loader's message already names the module and the file it tried, as they are.
+    throw SetupError(escapedForMessage(error.what(), kShownPathLength));
   }
 }
 

@@ -1,7 +1,11 @@
-// The runner's output: standard output, streamed, or a file written under a temporary name
-// beside it and renamed into place only when the run keeps its results, so that a failed or
-// killed run leaves an existing file as it was.
+// The runner's output: standard output, streamed, or a file written as a new file that takes
+// the output's place only when the run keeps its results, so that a failed or killed run
+// leaves an existing file as it was. The new file has no name until then where the file system
+// allows (O_TMPFILE), else a temporary name beside the output that every signal which ends the
+// process removes.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -12,7 +16,10 @@ namespace standin::runner {
 class OutputFile {
  public:
   // Empty or `-`: standard output. A path naming a device or a pipe is written directly.
-  // Throws SetupError when the file cannot be made.
+  // Symbolic links are followed, a dangling one to the file it names, as `>` does. Throws
+  // SetupError when the file cannot be made, and before the run for what would fail only at
+  // its end: an existing file the user may not write, one of another user in a sticky
+  // directory, one whose owner or mode the new file cannot take.
   explicit OutputFile(const std::string& path);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -29,9 +36,13 @@ class OutputFile {
   void discard();
 
  private:
-  std::string name_;
+  void takeOwnerAndMode(const struct stat* existing);
+  void nameUnnamedFile();
+
+  std::string name_;       // the path as messages show it
   std::string path_;       // where the results go
-  std::string temporary_;  // empty when written directly
+  std::string temporary_;  // the new file's temporary name; empty when written directly or unnamed
+  bool unnamed_ = false;   // the new file has no name yet
   int fd_ = -1;
   bool standardOutput_ = false;
 };

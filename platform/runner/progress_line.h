@@ -17,7 +17,7 @@ class ProgressLine {
 
   // Shown only when standard error is a terminal and the run has lasted over a second;
   // redrawn a few times a second.
-  void update(std::size_t rows, std::uint64_t bytesRead);
+  void update(std::uint64_t rows, std::uint64_t bytesRead);
   // Removes the line, so that a message after it starts on a clean line.
   void clear();
 
@@ -27,7 +27,7 @@ class ProgressLine {
   std::uint64_t totalBytes_;
   Clock::time_point start_;
   Clock::time_point nextDraw_;
-  std::size_t rowsAtLastLook_ = 0;
+  std::uint64_t rowsAtLastLook_ = 0;
   bool shown_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runner/message_text.h"
 #include "platform/runner/number_text.h"
 #include "platform/runner/runner_error.h"
 
@@ -29,7 +30,7 @@ double wordCode(const std::string& option, const std::string& value, const Word 
     choices += choices.empty() ? "" : "|";
     choices += w.word;
   }
-  throw SetupError(option + " must be one of " + choices + ", not '" + value + "'");
+  throw SetupError(option + " must be one of " + choices + ", not " + quotedForMessage(value));
 }
 
 int parseWidth(const std::string& value) {
@@ -39,7 +40,7 @@ int parseWidth(const std::string& value) {
                          : std::strtol(value.c_str(), &end, 10);
   if (width < 1 || width > INT_MAX || end == nullptr || *end != '\0') {
     throw SetupError("--width must be a whole number from 1 to " + std::to_string(INT_MAX) +
-                     ", not '" + value + "'");
+                     ", not " + quotedForMessage(value));
   }
   return static_cast<int>(width);
 }
@@ -48,8 +49,8 @@ int parseWidth(const std::string& value) {
 // calendar; this reads the form only.
 void parseDate(const std::string& value, DialogValues& parameters) {
   const auto fail = [&]() -> void {
-    throw SetupError("--date must be YYYY-MM-DD (the day may carry a fraction), not '" +
-                     value + "'");
+    throw SetupError("--date must be YYYY-MM-DD (the day may carry a fraction), not " +
+                     quotedForMessage(value));
   };
   const std::size_t first = value.find('-');
   const std::size_t second = first == std::string::npos ? first : value.find('-', first + 1);
@@ -76,19 +77,19 @@ void parseDate(const std::string& value, DialogValues& parameters) {
 std::pair<int, ParameterValue> parseRawParameter(const std::string& assignment) {
   const std::size_t equals = assignment.find('=');
   if (equals == std::string::npos) {
-    throw SetupError("--param needs NAME=VALUE, not '" + assignment + "'");
+    throw SetupError("--param needs NAME=VALUE, not " + quotedForMessage(assignment));
   }
   const std::string name = assignment.substr(0, equals);
   const auto index = parameterIndex(name);
   if (!index) {
-    throw SetupError("--param: unknown parameter '" + name +
-                     "' (MODEL, UNITS, NO_ATMOS, PRECESSING, MONTH, DAY, YEAR, "
+    throw SetupError("--param: unknown parameter " + quotedForMessage(name) +
+                     " (MODEL, UNITS, NO_ATMOS, PRECESSING, MONTH, DAY, YEAR, "
                      "NO_CENTRIFUGAL or ACTION)");
   }
   auto value = parseParameterValue(assignment.substr(equals + 1));
   if (!value) {
-    throw SetupError("--param " + name + ": '" + assignment.substr(equals + 1) +
-                     "' is not a number, a row [..], a complex a+bi, a quoted 'text' or "
+    throw SetupError("--param " + name + ": " + quotedForMessage(assignment.substr(equals + 1)) +
+                     " is not a number, a row [..], a complex a+bi, a quoted 'text' or "
                      "CLASS(number)");
   }
   return {*index, std::move(*value)};
@@ -144,8 +145,8 @@ RunnerOptions parseOptions(int argc, const char* const argv[]) {
     const bool isOption = !optionsEnded && name.size() > 1 && name[0] == '-';
     if (!isOption) {
       if (options.inputPath) {
-        throw SetupError(std::string("only one INPUT may be given, not also '") +
-                         reader.argument() + "'");
+        throw SetupError("only one INPUT may be given, not also " +
+                         quotedForMessage(reader.argument()));
       }
       options.inputPath = reader.argument();
     } else if (name == "--") {
@@ -196,12 +197,13 @@ RunnerOptions parseOptions(int argc, const char* const argv[]) {
       reader.noValue();
       options.sizesOnly = true;
     } else {
-      throw SetupError("unknown option '" + name + "' (see --help)");
+      throw SetupError("unknown option " + quotedForMessage(name) + " (see --help)");
     }
   }
   for (auto& [index, value] : rawParameters) options.parameters[index] = std::move(value);
   if (options.sizesOnly && options.inputPath) {
-    throw SetupError("--sizes reads no INPUT, but '" + *options.inputPath + "' was given");
+    throw SetupError("--sizes reads no INPUT, but " + quotedForMessage(*options.inputPath) +
+                     " was given");
   }
   return options;
 }

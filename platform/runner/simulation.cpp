@@ -1,6 +1,7 @@
 #include "platform/runner/simulation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <set>
@@ -15,11 +16,15 @@
 namespace standin::runner {
 namespace {
 
+// Input lines and elements are counted in std::size_t, steps and rows in std::uint64_t: a run
+// long enough to pass one passes the other.
+static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "line counts as wide as step counts");
+
 // Where in the run something came, as the lines after `Error: TEXT` and a first `Warning:
 // TEXT` say it: before the first step, at a step (its elements and input lines), or after the
 // last one.
-std::string runPlace(std::size_t stepsStarted, std::size_t stepsCompleted, const StepRows& rows,
-                     const std::string& sourceName) {
+std::string runPlace(std::uint64_t stepsStarted, std::uint64_t stepsCompleted,
+                     const StepRows& rows, const std::string& sourceName) {
   if (stepsStarted == 0) return "before the first step (sizes call, sample times or start)";
   if (stepsCompleted == stepsStarted) {
     return "at the end of the run, after step " + std::to_string(stepsCompleted - 1);
@@ -75,9 +80,9 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
   } readHookRemoval{records};
 
   StepRows rows;
-  std::size_t stepsStarted = 0;
-  std::size_t stepsCompleted = 0;
-  std::size_t rowsRead = 0;
+  std::uint64_t stepsStarted = 0;
+  std::uint64_t stepsCompleted = 0;
+  std::uint64_t rowsRead = 0;
   std::exception_ptr inputError;
   const auto reportWarnings = [&] {
     const std::vector<std::string> warnings = session.takeWarnings();
@@ -100,9 +105,8 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
     rowsRead += rows.size();
     return &rows.signals;
   };
-  const auto writeStep = [&](int stepIndex, const std::vector<double>& outputs) {
+  const auto writeStep = [&](std::uint64_t step, const std::vector<double>& outputs) {
     reportWarnings();
-    const std::size_t step = static_cast<std::size_t>(stepIndex);
     const std::size_t count = std::min(rows.size(), outputs.size());
     std::size_t passStart = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -127,7 +131,7 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
     } catch (const SetupError& error) {
       // A file output is not renamed into place, so only standard output has rows to count.
       if (!output.isStandardOutput()) throw;
-      const std::size_t written = writer.rowsWritten();
+      const std::uint64_t written = writer.rowsWritten();
       throw SetupError(std::string(error.what()) + "\n" + std::to_string(written) +
                        (written == 1 ? " row was" : " rows were") +
                        " written to standard output before it");
@@ -139,9 +143,9 @@ SimulationResult simulate(const LoadedModule& module, const RunnerOptions& optio
                  ("the error came " +
                   runPlace(stepsStarted, report.stepsCompleted, rows, records.sourceName()))
                      .c_str());
-    return {kExitBlockError, static_cast<std::size_t>(report.stepsCompleted)};
+    return {kExitBlockError, report.stepsCompleted};
   }
-  return {kExitSuccess, static_cast<std::size_t>(report.stepsCompleted)};
+  return {kExitSuccess, report.stepsCompleted};
 }
 
 }  // namespace standin::runner

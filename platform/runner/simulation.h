@@ -14,8 +14,8 @@
 namespace standin::runner {
 
 struct SimulationResult {
-  int status;                  // the exit status
-  std::size_t stepsCompleted;  // steps whose rows were written
+  int status;                    // the exit status
+  std::uint64_t stepsCompleted;  // steps whose rows were written
 };
 
 // Sizes call with a host record, 101, 117, one 104 per step of `options.width` rows, 107.

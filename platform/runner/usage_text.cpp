@@ -25,8 +25,9 @@ they were, then gravity (m/s2, or ft/s2 with --units english). lon is there
 when the method reads an input lon column (the Taylor series reads none: an
 input lon column passes through as text).
 Steps and elements are numbered from 0. Numbers are written as the shortest
-text that reads back to the same double. From a pipe or a terminal, the rows of
-the steps so far are written before the runner waits for more input.
+text that reads back to the same double, every NaN as nan. From a pipe or a
+terminal, the rows of the steps so far are written before the runner waits for
+more input.
 
 Options:
   --width N          rows per step (default 1); the last step may be shorter
@@ -53,8 +54,10 @@ Options:
   --module PATH      load the module from this .so file
   --sizes            make the command-line sizes call with the nine parameters
                      and print the 38 numbers it returns; reads no INPUT
-  --output FILE      write to FILE (default standard output); FILE is replaced
-                     only when the run ends, and must not be the INPUT
+  --output FILE      write to FILE (default standard output) as > would; FILE
+                     is replaced only when the run ends; refused before the
+                     first step: the INPUT, a FILE the user may not write or
+                     replace, a directory that is not writable
   -h, --help         show this text
   --version          show the version and the module file that would be loaded
 
@@ -66,15 +69,18 @@ Examples:
 
 Host warnings go to standard error as "Warning: TEXT", the first of each text
 followed by a line naming where it came; an error as "Error: TEXT" followed by
-a line naming the step, element and input line. On a terminal, a
-run longer than a second shows its progress on standard error.
+a line naming the step, element and input line. Text from outside (fields, file
+names, option values) is shown escaped and cut. On a terminal, a run longer
+than a second shows its progress on standard error.
 
 Exit status:
   0  success
   1  the block set an error status or a sizes call failed; the rows of the
-     steps before it are kept (none: an existing FILE is left as it was)
-  2  a bad option, input or row, an output over the input, a module that
-     cannot be loaded, a write error, or out of memory; FILE is left as it was
+     steps before it are kept, none of its own step's (none at all: an
+     existing FILE is left as it was)
+  2  a bad option, input or row, an output that is the input or cannot be
+     replaced, a module that cannot be loaded, a write error, or out of
+     memory; FILE is left as it was
      (rows already streamed to standard output are counted in the message)
 )";
 }

@@ -1,7 +1,9 @@
-"""WGS 84 normal gravity: the Taylor series, the close approximation and the exact formulas.
+"""Normal gravity: the Taylor series, the close approximation and the exact formulas.
 
-The values are those of the ellipsofield block, bit for bit, for numbers, NumPy arrays (masked
-ones included), xarray DataArrays, dask arrays and pandas Series. The block's range policy
+For WGS 84 (the default) the values are those of the ellipsofield block, bit for bit, for
+numbers, NumPy arrays (masked ones included), xarray DataArrays, dask arrays and pandas Series;
+GRS 80 or any other level ellipsoid may be given instead (:class:`Ellipsoid`), and the exact
+method also gives the gravity vector (:func:`normal_gravity_vector`). The block's range policy
 comes along as ``action``: ``"warning"`` by default, as the runner's.
 
 >>> import numpy as np
@@ -26,7 +28,8 @@ import numpy as _np
 from . import _core
 
 __version__ = _core.__version__
-__all__ = ["NormalGravity", "normal_gravity", "__version__"]
+__all__ = ["Ellipsoid", "NormalGravity", "normal_gravity", "normal_gravity_vector",
+           "__version__"]
 
 # The units of the result, as the attribute of an xarray result gives them.
 _RESULT_UNITS = {"metric": "m s-2", "english": "ft s-2"}
@@ -277,12 +280,108 @@ def _call(evaluator, height, latitude, longitude, out, workers):
     return _numpy_call(evaluator, inputs, out, workers)
 
 
+class Ellipsoid:
+    """A level ellipsoid of one's own, by its four defining constants.
+
+    Parameters
+    ----------
+    a : float
+        Semi-major axis, m; finite and greater than 0.
+    f : float, optional
+        Flattening, 0 or more and less than 1. Give ``f`` or ``j2``, not both.
+    gm : float
+        Mass constant GM, m³/s²; finite and greater than 0.
+    omega : float
+        Rotation rate, rad/s; finite (only ω² enters, so its sign does not matter).
+    j2 : float, optional
+        The dynamical form factor J2 instead of ``f``; the flattening is the one that gives it.
+    gm_without_atmosphere : float, optional
+        GM without the atmosphere, m³/s², which ``atmosphere=False`` reads; without it that
+        setting is refused for this ellipsoid.
+    precessing_rotation_rate_base : float, optional
+        The base rate ω* of a precessing frame, rad/s, which ``precessing_date`` reads (the rate
+        is then ω* + 7.086e-12 + 4.3e-15 T rad/s, T in Julian centuries from J2000.0); without
+        it a precessing date is refused for this ellipsoid.
+
+    Raises
+    ------
+    ValueError
+        Naming the constant refused.
+
+    Notes
+    -----
+    The other constants (b, E, e², e′², m, q0, γe, γp, k) are derived from the four when an
+    evaluator is made. ``"WGS84"`` and ``"GRS80"`` are given by name; only ``"WGS84"`` gives the
+    block's bits, which come from its published derived constants rather than a derivation.
+
+    Examples
+    --------
+    >>> import ellipsofield
+    >>> mars = ellipsofield.Ellipsoid(a=3396190.0, f=1 / 169.8944, gm=4.282837e13,
+    ...                               omega=7.088218e-5)
+    >>> print(ellipsofield.normal_gravity(0.0, 45.0, ellipsoid=mars))
+    3.719844768090176
+    >>> grs80 = ellipsofield.Ellipsoid(a=6378137.0, j2=1.08263e-3, gm=3.986005e14,
+    ...                                omega=7.292115e-5)
+    >>> print(round(1 / grs80.f, 9))
+    298.257222101
+    """
+
+    __slots__ = ("a", "f", "gm", "omega", "gm_without_atmosphere",
+                 "precessing_rotation_rate_base")
+    # What the compiled settings look for to take an object as an ellipsoid.
+    _ellipsofield_ellipsoid = True
+
+    def __init__(self, a, f=None, gm=None, omega=None, *, j2=None, gm_without_atmosphere=None,
+                 precessing_rotation_rate_base=None):
+        if gm is None or omega is None:
+            raise TypeError("an Ellipsoid needs a, f or j2, gm and omega")
+        self.a = float(a)
+        self.gm = float(gm)
+        self.omega = float(omega)
+        self.gm_without_atmosphere = (None if gm_without_atmosphere is None
+                                      else float(gm_without_atmosphere))
+        self.precessing_rotation_rate_base = (None if precessing_rotation_rate_base is None
+                                              else float(precessing_rotation_rate_base))
+        #: The flattening, as given or as J2 gives it.
+        self.f = _core.checked_flattening(
+            self.a, None if f is None else float(f), None if j2 is None else float(j2),
+            self.gm, self.omega, self.gm_without_atmosphere, self.precessing_rotation_rate_base)
+
+    def _key(self):
+        return (self.a, self.f, self.gm, self.omega, self.gm_without_atmosphere,
+                self.precessing_rotation_rate_base)
+
+    def __eq__(self, other):
+        return isinstance(other, Ellipsoid) and self._key() == other._key()
+
+    def __hash__(self):
+        return hash(self._key())
+
+    def __repr__(self):
+        text = "Ellipsoid(a=%r, f=%r, gm=%r, omega=%r" % (self.a, self.f, self.gm, self.omega)
+        if self.gm_without_atmosphere is not None:
+            text += ", gm_without_atmosphere=%r" % self.gm_without_atmosphere
+        if self.precessing_rotation_rate_base is not None:
+            text += ", precessing_rotation_rate_base=%r" % self.precessing_rotation_rate_base
+        return text + ")"
+
+    def __reduce__(self):
+        return _rebuild_ellipsoid, (self._key(),)
+
+
+def _rebuild_ellipsoid(key):
+    a, f, gm, omega, gm_without_atmosphere, precessing = key
+    return Ellipsoid(a, f, gm, omega, gm_without_atmosphere=gm_without_atmosphere,
+                     precessing_rotation_rate_base=precessing)
+
+
 def _rebuild(settings):
     return NormalGravity(**settings)
 
 
 class NormalGravity(_core.Evaluator):
-    """An evaluator of WGS 84 normal gravity for one set of settings, checked once.
+    """An evaluator of normal gravity for one set of settings, checked once.
 
     Parameters
     ----------
@@ -303,6 +402,10 @@ class NormalGravity(_core.Evaluator):
         with a fraction if need be. The year must be 2000 or later.
     centrifugal : bool, optional
         False leaves the centrifugal terms out of ``"close"`` and ``"exact"``.
+    ellipsoid : {"WGS84", "GRS80"} or Ellipsoid, optional
+        The level ellipsoid; ``"WGS84"`` (the default) gives the block's values bit for bit.
+        Another ellipsoid refuses ``atmosphere=False`` and ``precessing_date`` unless it was
+        given the constant they read (see :class:`Ellipsoid`).
     action : {"warning", "none", "error"}, optional
         The block's range policy for negative heights, latitudes beyond ±90° (wrapped over the
         pole, the longitude turned by 180°), longitudes beyond ±180° (wrapped) and, for
@@ -346,13 +449,13 @@ class NormalGravity(_core.Evaluator):
     __slots__ = ("settings", "_action")
 
     def __init__(self, method="exact", *, units="metric", atmosphere=True, precessing_date=None,
-                 centrifugal=True, action="warning"):
+                 centrifugal=True, ellipsoid="WGS84", action="warning"):
         _core.configure(self, method, units, atmosphere, _precessing_date(precessing_date),
-                        centrifugal, action)
+                        centrifugal, ellipsoid, action)
         #: The settings as given, a dict of the keywords.
         self.settings = dict(method=method, units=units, atmosphere=atmosphere,
                              precessing_date=precessing_date, centrifugal=centrifugal,
-                             action=action)
+                             ellipsoid=ellipsoid, action=action)
         self._action = action
 
     def __call__(self, height, latitude, longitude=None, *, out=None, workers=1):
@@ -440,28 +543,32 @@ _core.restore_fast_call(NormalGravity)
 
 
 @_functools.lru_cache(maxsize=16, typed=True)
-def _cached_evaluator(method, units, atmosphere, precessing_date, centrifugal, action):
+def _cached_evaluator(method, units, atmosphere, precessing_date, centrifugal, ellipsoid,
+                      action):
     return NormalGravity(method, units=units, atmosphere=atmosphere,
-                         precessing_date=precessing_date, centrifugal=centrifugal, action=action)
+                         precessing_date=precessing_date, centrifugal=centrifugal,
+                         ellipsoid=ellipsoid, action=action)
 
 
-def _evaluator(method, units, atmosphere, precessing_date, centrifugal, action):
+def _evaluator(method, units, atmosphere, precessing_date, centrifugal, ellipsoid, action):
     """The evaluator of the settings, kept for settings of exactly the plain types (a cache
     keyed by equality alone would take 1 for True, or a month 7.0 for 7)."""
     plain = (type(method) is str and type(units) is str and type(atmosphere) is bool
              and type(centrifugal) is bool and type(action) is str
-             and type(precessing_date) in (type(None), str, _datetime.date, _datetime.datetime))
+             and type(precessing_date) in (type(None), str, _datetime.date, _datetime.datetime)
+             and type(ellipsoid) in (str, Ellipsoid))
     if plain:
         return _cached_evaluator(method, units, atmosphere, precessing_date, centrifugal,
-                                 action)
+                                 ellipsoid, action)
     return NormalGravity(method, units=units, atmosphere=atmosphere,
-                         precessing_date=precessing_date, centrifugal=centrifugal, action=action)
+                         precessing_date=precessing_date, centrifugal=centrifugal,
+                         ellipsoid=ellipsoid, action=action)
 
 
 def normal_gravity(height, latitude, longitude=None, *, method="exact", units="metric",
-                   atmosphere=True, precessing_date=None, centrifugal=True, action="warning",
-                   out=None, workers=1):
-    """Magnitude of WGS 84 normal gravity, m/s² (ft/s² with ``units="english"``).
+                   atmosphere=True, precessing_date=None, centrifugal=True, ellipsoid="WGS84",
+                   action="warning", out=None, workers=1):
+    """Magnitude of normal gravity, m/s² (ft/s² with ``units="english"``).
 
     Parameters
     ----------
@@ -485,6 +592,8 @@ def normal_gravity(height, latitude, longitude=None, *, method="exact", units="m
         ``numpy.datetime64``, ``"YYYY-MM-DD"`` or ``(year, month, day)``; 2000 or later.
     centrifugal : bool, optional
         False leaves the centrifugal terms out of ``"close"`` and ``"exact"``.
+    ellipsoid : {"WGS84", "GRS80"} or Ellipsoid, optional
+        The level ellipsoid; ``"WGS84"`` (the default) gives the block's values bit for bit.
     action : {"warning", "none", "error"}, optional
         The block's range policy: a ``RuntimeWarning`` per kind of event, a ``ValueError`` at
         the first element, or silence. See :class:`NormalGravity`.
@@ -529,8 +638,132 @@ def normal_gravity(height, latitude, longitude=None, *, method="exact", units="m
     9.777832213795914
     >>> print(ellipsofield.normal_gravity(30000.0, 45.0, method="close", action="none"))
     9.714278695714052
+    >>> print(ellipsofield.normal_gravity(0.0, 45.0, ellipsoid="GRS80"))
+    9.806199202523127
     """
-    evaluator = _evaluator(method, units, atmosphere, precessing_date, centrifugal, action)
+    evaluator = _evaluator(method, units, atmosphere, precessing_date, centrifugal, ellipsoid,
+                           action)
     if out is None and type(workers) is int and workers == 1:
         return evaluator(height, latitude, longitude)
     return evaluator(height, latitude, longitude, out=out, workers=workers)
+
+
+# The components of the vector in each frame, in the order of its last axis.
+_COMPONENTS = {"ned": ("north", "east", "down"), "ecef": ("x", "y", "z")}
+
+
+def _vector_numpy_call(evaluator, inputs, earth_centred, workers):
+    """The vector over NumPy inputs: the range policy as the magnitude's, then the rows."""
+    masks = [_np.ma.getmaskarray(x) for x in inputs if isinstance(x, _np.ma.MaskedArray)]
+    arrays = [_as_doubles(_np.ma.getdata(x), name) for x, name in zip(inputs, _INPUT_NAMES)]
+    for k, x in enumerate(inputs):
+        if isinstance(x, _np.ma.MaskedArray) and x.mask is not _np.ma.nomask:
+            arrays[k] = _np.where(_np.ma.getmaskarray(x), _np.nan, arrays[k])
+    shape = _np.broadcast_shapes(*(a.shape for a in arrays))
+    result = _allocate(shape + (3,))
+    views = [_np.broadcast_to(a, shape) for a in arrays]
+    if evaluator._action != "none":
+        # The magnitude's tally pass reads the inputs in place and writes nothing; it is given
+        # the result's first component for the output's shape.
+        events = _core.evaluate(evaluator, views[0], views[1],
+                                views[2] if len(views) == 3 else None, result[..., 0],
+                                _worker_count(workers), _core.PASS_TALLY)
+        if evaluator._action == "error" and any(e[4] is not None for e in events):
+            _raise_first_error(events, shape, None)
+        if evaluator._action == "warning":
+            _warn(events, shape, None, _math.prod(shape))
+    flat = [_np.ascontiguousarray(v).reshape(-1) for v in views]
+    _core.evaluate_vector(evaluator, flat[0], flat[1], flat[2] if len(flat) == 3 else None,
+                          result.reshape(-1, 3), earth_centred)
+    if masks:
+        mask = _np.logical_or.reduce([_np.broadcast_to(m, shape) for m in masks])
+        return _np.ma.masked_array(result, mask=_np.repeat(mask[..., None], 3, axis=-1))
+    return result
+
+
+def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", method="exact",
+                          units="metric", atmosphere=True, precessing_date=None,
+                          centrifugal=True, ellipsoid="WGS84", action="warning", workers=1):
+    """The exact method's normal gravity vector, m/s² (ft/s² with ``units="english"``).
+
+    Parameters
+    ----------
+    height, latitude, longitude : array_like
+        As for :func:`normal_gravity`; longitude None is 0.
+    frame : {"ned", "ecef"}, optional
+        ``"ned"``: north, east (always 0) and down the geodetic vertical, positive where
+        gravity points down. ``"ecef"``: X, Y and Z of the Earth-centred Earth-fixed frame (X
+        towards latitude 0° and longitude 0°, Z towards the north pole), turned at the
+        (wrapped) geodetic latitude and longitude.
+    method : {"exact"}, optional
+        Only the exact method gives the vector; another is a ``ValueError`` that says so.
+    units, atmosphere, precessing_date, centrifugal, ellipsoid, action
+        As for :func:`normal_gravity`. The range policy reports what it reports for the
+        magnitude of the exact method.
+    workers : int, optional
+        Threads of the range policy's pass; the vector itself is computed on one thread.
+
+    Returns
+    -------
+    vector : ndarray or DataArray
+        The inputs' broadcast shape with a last axis of 3, in the frame's order; masked where
+        an input is masked. For a DataArray among the inputs, a DataArray with the inputs'
+        dimensions and coordinates and a last dimension ``component`` whose coordinate names
+        the components (``"north"``, ``"east"``, ``"down"`` or ``"x"``, ``"y"``, ``"z"``), and
+        the attribute ``units``.
+
+    Raises
+    ------
+    ValueError
+        For a method other than ``"exact"``, a frame other than ``"ned"`` or ``"ecef"``, a
+        setting refused as :func:`normal_gravity` refuses it, or with ``action="error"`` at the
+        first element reported.
+    TypeError
+        For an argument of the wrong type, or a dask array (compute it first, or hand it in
+        inside a DataArray).
+
+    Notes
+    -----
+    In m/s² the magnitude of the north and down components, as the exact method forms it, is
+    :func:`normal_gravity`'s value bit for bit; in ft/s² within two units in the last place.
+    The broadcast inputs are copied once, contiguous, beside the result.
+
+    Examples
+    --------
+    >>> import ellipsofield
+    >>> print(ellipsofield.normal_gravity_vector(10000.0, 45.0))
+    [-8.13519878e-05  0.00000000e+00  9.77541419e+00]
+    >>> print(ellipsofield.normal_gravity_vector([0.0, 1e5], 45.0, 30.0, frame="ecef",
+    ...                                          ellipsoid="GRS80"))
+    [[-6.00504609 -3.46701498 -6.93402995]
+     [-5.819951   -3.36015028 -6.72143923]]
+    """
+    evaluator = _evaluator(method, units, atmosphere, precessing_date, centrifugal, ellipsoid,
+                           action)
+    if not isinstance(frame, str):
+        raise TypeError("frame must be a str, not %s" % type(frame).__name__)
+    if frame not in _COMPONENTS:
+        raise ValueError("frame must be \"ned\" or \"ecef\", not %r" % frame)
+    earth_centred = frame == "ecef"
+    if evaluator.settings["method"] != "exact":
+        _core.evaluate_vector(evaluator, _np.empty(0), _np.empty(0), None, _np.empty((0, 3)),
+                              earth_centred)
+    inputs = (height, latitude) if longitude is None else (height, latitude, longitude)
+    if any(_instance_of(x, "dask.array", "Array") for x in inputs):
+        raise TypeError("normal_gravity_vector takes no dask arrays; compute them first, or "
+                        "give them inside a DataArray")
+    if any(_instance_of(x, "xarray", "DataArray") for x in inputs):
+        xr = _sys.modules["xarray"]
+        result = xr.apply_ufunc(
+            lambda *arrays: _vector_numpy_call(evaluator, arrays, earth_centred, workers),
+            *inputs, output_core_dims=[["component"]], dask="parallelized",
+            output_dtypes=[_np.float64], dask_gufunc_kwargs={"output_sizes": {"component": 3}},
+            keep_attrs=False)
+        result = result.assign_coords(component=list(_COMPONENTS[frame]))
+        result.name = "normal_gravity_vector"
+        result.attrs["units"] = _RESULT_UNITS[evaluator.settings["units"]]
+        return result
+    if any(_instance_of(x, "pandas", "Series") for x in inputs):
+        inputs = tuple(x.to_numpy() if _instance_of(x, "pandas", "Series") else x
+                       for x in inputs)
+    return _vector_numpy_call(evaluator, inputs, earth_centred, workers)

@@ -97,7 +97,7 @@ TEST_F(ModuleLife, OutputsEqualTheModelsBitForBit) {
     const std::vector<standin::StepSignals> steps = threeSteps(s.model != 1);
     int stepsSeen = 0;
     const standin::RunReport report =
-        engine.run(steps, [&](int step, const std::vector<double>& outputs) {
+        engine.run(steps, [&](std::uint64_t step, const std::vector<double>& outputs) {
           ++stepsSeen;
           const standin::StepSignals& in = steps.at(static_cast<std::size_t>(step));
           ASSERT_EQ(outputs.size(), in.heights.size());
@@ -144,9 +144,10 @@ TEST_F(ModuleLife, ErrorStatusStopsTheRunAndTerminateStillReleases) {
       {{10.0}, {10.0}, {20.0}},
   };
   std::vector<void*> cacheDuringRun;
-  const standin::RunReport report = engine.run(steps, [&](int, const std::vector<double>&) {
-    cacheDuringRun.push_back(block.record()->userData);
-  });
+  const standin::RunReport report =
+      engine.run(steps, [&](std::uint64_t, const std::vector<double>&) {
+        cacheDuringRun.push_back(block.record()->userData);
+      });
   EXPECT_TRUE(report.failed);
   EXPECT_EQ(report.errorText, ellipsofield::testing::kNegativeHeight);
   EXPECT_EQ(report.stepsCompleted, 1);

@@ -111,10 +111,11 @@ TEST_F(EngineProtocol, RunCallsInOrderWithTheHostsArguments) {
   static const char kStale[] = "left from before";
   block.record()->errorStatus = kStale;
   std::vector<std::vector<double>> outputs;
-  const RunReport report = engine.run(threeSteps, [&](int step, const std::vector<double>& out) {
-    EXPECT_EQ(step, static_cast<int>(outputs.size()));
-    outputs.push_back(out);
-  });
+  const RunReport report =
+      engine.run(threeSteps, [&](std::uint64_t step, const std::vector<double>& out) {
+        EXPECT_EQ(step, outputs.size());
+        outputs.push_back(out);
+      });
 
   EXPECT_FALSE(report.failed) << report.errorText;
   EXPECT_EQ(report.stepsCompleted, 3);
@@ -151,8 +152,9 @@ TEST_F(EngineProtocol, RunCallsInOrderWithTheHostsArguments) {
 TEST_F(EngineProtocol, ThreeInputsCarryTheLongitudes) {
   module.inputPorts = 3;
   std::vector<double> last;
-  const RunReport report = engine.run({{{1.0, 2.0}, {3.0, 4.0}, {5.0, 6.0}}},
-                                      [&](int, const std::vector<double>& out) { last = out; });
+  const RunReport report =
+      engine.run({{{1.0, 2.0}, {3.0, 4.0}, {5.0, 6.0}}},
+                 [&](std::uint64_t, const std::vector<double>& out) { last = out; });
   EXPECT_FALSE(report.failed);
   EXPECT_EQ(last, (std::vector<double>{5003001.0, 6004002.0}));
 }
@@ -168,7 +170,7 @@ struct StopCase {
   int failAtCall;
   int errorAtCall;
   std::vector<double> flags;  // calls the module sees
-  int stepsCompleted;
+  std::uint64_t stepsCompleted;
   const char* errorText;
 };
 
@@ -192,7 +194,7 @@ TEST_F(EngineProtocol, StopsAtTheFirstFailureAndStillTerminates) {
     HostBlock caseBlock("ellipsofield", std::nullopt, {});
     BlockEngine caseEngine(&fakeEntry, caseBlock);
     int stepsSeen = 0;
-    const RunReport report = caseEngine.run(threeSteps, [&](int, const std::vector<double>&) {
+    const RunReport report = caseEngine.run(threeSteps, [&](std::uint64_t, const std::vector<double>&) {
       ++stepsSeen;
     });
     EXPECT_TRUE(report.failed);
@@ -200,6 +202,25 @@ TEST_F(EngineProtocol, StopsAtTheFirstFailureAndStillTerminates) {
     EXPECT_EQ(report.stepsCompleted, c.stepsCompleted);
     EXPECT_EQ(stepsSeen, c.stepsCompleted);
     EXPECT_EQ(flagsOf(module.calls), c.flags);
+  }
+}
+
+// Step indices and the count of steps go past 2^31 and 2^32 as a long run's do, without that
+// many steps: the run starts at a late step.
+TEST_F(EngineProtocol, StepsCountPastThirtyTwoBits) {
+  for (const std::uint64_t first :
+       {std::uint64_t{0x7FFFFFFE}, std::uint64_t{0xFFFFFFFF}, std::uint64_t{1} << 62}) {
+    SCOPED_TRACE(first);
+    HostBlock caseBlock{"ellipsofield", std::string("m/g"), {}};
+    BlockEngine caseEngine{&fakeEntry, caseBlock};
+    caseEngine.startAtStep(first);
+    std::vector<std::uint64_t> seen;
+    const RunReport report =
+        caseEngine.run(threeSteps, [&](std::uint64_t step, const std::vector<double>&) {
+          seen.push_back(step);
+        });
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{first, first + 1, first + 2}));
+    EXPECT_EQ(report.stepsCompleted, first + 3);
   }
 }
 

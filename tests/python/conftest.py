@@ -84,6 +84,15 @@ def same_bits(a, b):
     return a.shape == b.shape and np.array_equal(a.view(np.uint64), b.view(np.uint64))
 
 
+def same_bits_but_nan_sign(a, b):
+    """Bit for bit, except that a NaN matches any NaN: the runner writes every NaN as `nan`."""
+    a = np.ascontiguousarray(a, dtype=np.float64)
+    b = np.ascontiguousarray(b, dtype=np.float64)
+    nan = np.isnan(a)
+    return (a.shape == b.shape and np.array_equal(nan, np.isnan(b))
+            and np.array_equal(a[~nan].view(np.uint64), b[~nan].view(np.uint64)))
+
+
 @pytest.fixture(scope="session")
 def points():
     return random_points(2000, 18)

@@ -172,11 +172,15 @@ class TestNumbersAndKeywords:
     @pytest.mark.parametrize("function, expected", [
         (ellipsofield.normal_gravity,
          "(height, latitude, longitude=None, *, method='exact', units='metric', "
-         "atmosphere=True, precessing_date=None, centrifugal=True, action='warning', out=None, "
-         "workers=1)"),
+         "atmosphere=True, precessing_date=None, centrifugal=True, ellipsoid='WGS84', "
+         "action='warning', out=None, workers=1)"),
         (ellipsofield.NormalGravity,
          "(method='exact', *, units='metric', atmosphere=True, precessing_date=None, "
-         "centrifugal=True, action='warning')"),
+         "centrifugal=True, ellipsoid='WGS84', action='warning')"),
+        (ellipsofield.normal_gravity_vector,
+         "(height, latitude, longitude=None, *, frame='ned', method='exact', units='metric', "
+         "atmosphere=True, precessing_date=None, centrifugal=True, ellipsoid='WGS84', "
+         "action='warning', workers=1)"),
         (EXACT, "(height, latitude, longitude=None, *, out=None, workers=1)"),
     ])
     def test_signatures_and_help_show_the_parameters(self, function, expected):

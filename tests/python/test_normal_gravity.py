@@ -12,7 +12,7 @@ import pytest
 
 import ellipsofield
 from conftest import (every_setting, library_values, random_points, runner_values, same_bits,
-                      setting_id)
+                      same_bits_but_nan_sign, setting_id)
 
 SETTINGS = list(every_setting())
 
@@ -29,12 +29,14 @@ def test_values_are_the_cpp_librarys(keywords, workers, points):
         assert same_bits(one, got[i]), i
 
 
+# The runner writes every NaN as nan: its NaNs match in place, not in sign.
 @pytest.mark.parametrize("workers", [1, -1])
 @pytest.mark.parametrize("keywords", SETTINGS, ids=setting_id)
 def test_values_are_the_runners(keywords, workers, points):
     h, lat, lon = (x[:1200] for x in points)
-    assert same_bits(ellipsofield.normal_gravity(h, lat, lon, workers=workers, **keywords),
-                     runner_values(keywords, h, lat, lon))
+    assert same_bits_but_nan_sign(
+        ellipsofield.normal_gravity(h, lat, lon, workers=workers, **keywords),
+        runner_values(keywords, h, lat, lon))
 
 
 @pytest.fixture(scope="module")

@@ -58,9 +58,10 @@ Outcome runBlock(standin::MexFunction entry, int t) {
   standin::HostSession session;
   standin::HostBlock block("ellipsofield", "model/gravity-" + std::to_string(t), dialog(t));
   standin::BlockEngine engine(entry, block);
-  const standin::RunReport report = engine.run(steps, [&](int, const std::vector<double>& out) {
-    outcome.outputs.insert(outcome.outputs.end(), out.begin(), out.end());
-  });
+  const standin::RunReport report =
+      engine.run(steps, [&](std::uint64_t, const std::vector<double>& out) {
+        outcome.outputs.insert(outcome.outputs.end(), out.begin(), out.end());
+      });
   outcome.failed = report.failed || report.stepsCompleted != kSteps;
   outcome.warnings = session.takeWarnings();
   return outcome;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,106 @@ TEST_F(RunnerMessages, RenamedModuleFailsTheNameCheck) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.standardError,
             error(std::string(kNameMismatchStart) + "gravity" + kNameMismatchEnd));
+}
+
+// Text from outside the runner (file names, option values, the block path, the module path)
+// reaches the terminal escaped and cut: every line is one line of readable characters, however
+// many hints the header calls for.
+struct OutsideTextCase {
+  const char* label;
+  std::vector<std::string> arguments;  // `@` stands for the test's directory
+  const char* fileName;                // a file written there first, if any
+  std::string fileText;
+  std::string shown;                   // what standard output or standard error must hold
+};
+
+constexpr std::size_t kLongestMessageLine = 2200;
+constexpr std::size_t kMostMessageBytes = 8192;
+
+std::string withDirectory(std::string text, const std::string& directory) {
+  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+    text.replace(at, 1, directory);
+    at += directory.size();
+  }
+  return text;
+}
+
+std::string manyColumns(const std::string& name, const std::string& value, std::size_t count) {
+  std::string text = "h,lat";
+  for (std::size_t k = 0; k < count; ++k) text += "," + name;
+  text += "\n0,0";
+  for (std::size_t k = 0; k < count; ++k) text += "," + value;
+  return text + "\n";
+}
+
+std::vector<OutsideTextCase> outsideTextCases() {
+  const std::string ordinary = "h,lat,lon\n0,45,0\n";
+  const std::string longWidth(100000, '1');
+  const std::string longPath(100000, 'p');
+  return {
+      {"input name with an escape byte", {"@/in\x1b[31m.csv"}, nullptr, "",
+       "cannot read @/in\\x1b[31m.csv: No such file or directory"},
+      {"input name with a newline, bad row", {"@/a\nb.csv"}, "a\nb.csv", "h,lat,lon\n1x,0,0\n",
+       "@/a\\nb.csv:2: '1x' in column 'h' is not a number"},
+      {"--width of 100000 digits", {"--width", longWidth}, nullptr, "",
+       "not '" + std::string(80, '1') + "'... (100000 bytes)"},
+      {"--method with colour codes", {"--method", "\x1b[31mexact"}, nullptr, "",
+       "--method must be one of taylor|close|exact, not '\\x1b[31mexact'"},
+      {"--date with a bell", {"--date", "\a2000-01-01"}, nullptr, "", "not '\\x072000-01-01'"},
+      {"--param value with a newline", {"--param", "MODEL=1\n2"}, nullptr, "",
+       "--param MODEL: '1\\n2' is not a number"},
+      {"unknown option with a bell", {"--\abell"}, nullptr, "", "unknown option '--\\x07bell'"},
+      {"second INPUT with an escape byte", {"a.csv", "\x1b"}, nullptr, "",
+       "only one INPUT may be given, not also '\\x1b'"},
+      {"--block-path with a newline and colour codes", {"--block-path", "top\n\x1b[2Jsub", "@/in.csv"},
+       "in.csv", "h,lat,lon\n-1,0,0\n",
+       "Warning: block 'top\\n\\x1b[2Jsub': Height is less than zero."},
+      {"--block-path of 100000 bytes", {"--block-path", longPath, "@/in.csv"}, "in.csv",
+       "h,lat,lon\n-1,0,0\n", "Warning: block 'ppp"},
+      {"--module with a newline", {"--module", "@/x\ny.so", "@/in.csv"}, "in.csv", ordinary,
+       "cannot load module 'x\\ny': @/x\\ny.so: cannot open"},
+      {"--version of a module with an escape byte", {"--module", "/opt/\x1b[31m.so", "--version"},
+       nullptr, "", "module: /opt/\\x1b[31m.so\n"},
+      {"--output in a missing directory with an escape byte",
+       {"--output", "@/no\x1b/out.csv", "@/in.csv"}, "in.csv", ordinary,
+       "cannot write @/no\\x1b/out.csv: No such file or directory"},
+      // Just under the record's field limit: without counting, one hint line each.
+      {"60,000 columns that differ in case", {"@/in.csv"}, "in.csv",
+       manyColumns("LON", "0", 60000),
+       "hint: column 'LON' differs in case: the names are h, lat and lon, in lower case"},
+  };
+}
+
+TEST_F(RunnerMessages, OutsideTextIsEscapedAndBounded) {
+  const std::string here = directory().string();
+  for (const OutsideTextCase& c : outsideTextCases()) {
+    SCOPED_TRACE(c.label);
+    if (c.fileName != nullptr) {
+      std::ofstream(directory() / c.fileName, std::ios::binary) << c.fileText;
+    }
+    std::string command = shellQuoted(ELLIPSOFIELD_RUNNER);
+    for (const std::string& argument : c.arguments) {
+      command += " " + shellQuoted(withDirectory(argument, here));
+    }
+    const fs::path out = directory() / "stdout.txt";
+    const fs::path errors = directory() / "stderr.txt";
+    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(errors.string());
+    static_cast<void>(std::system(command.c_str()));
+    const std::string standardError = readFile(errors);
+    const std::string standardOutput = readFile(out);
+    const std::string shown = withDirectory(c.shown, here);
+    EXPECT_NE((standardError + standardOutput).find(shown), std::string::npos)
+        << "standard error: " << standardError.substr(0, 2000);
+    EXPECT_LE(standardError.size(), kMostMessageBytes);
+    std::istringstream lines(standardError);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), kLongestMessageLine) << line.substr(0, 200);
+      const auto control = std::find_if(line.begin(), line.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+      });
+      EXPECT_TRUE(control == line.end()) << "a control byte in " << line.substr(0, 200);
+    }
+  }
 }
 
 }  // namespace

@@ -248,10 +248,15 @@ TEST(MessageText, ControlAndNonUtf8BytesEscapedLongTextsCut) {
       {"L\xC3\xA4nge \xE2\x82\xAC", "'L\xC3\xA4nge \xE2\x82\xAC'"},  // UTF-8 stays readable
       {"\xFF\xC3(\xED\xA0\x80", "'\\xff\\xc3(\\xed\\xa0\\x80'"},      // not UTF-8
       {std::string(100000, 'x'), "'" + std::string(80, 'x') + "'... (100000 bytes)"},
-      {std::string(79, 'x') + "\xC3\xA4", "'" + std::string(79, 'x') + "\\xc3'... (81 bytes)"}};
+      {std::string(79, 'x') + "\xC3\xA4", "'" + std::string(79, 'x') + "\\xc3'... (81 bytes)"},
+      // C1 controls (a terminal's CSI is U+009B) escaped; a no-break space is text.
+      {"\xC2\x9B" "2J\xC2\x80\xC2\xA0", "'\\xc2\\x9b2J\\xc2\\x80\xC2\xA0'"}};
   for (const auto& [text, quoted] : cases) {
     EXPECT_EQ(quotedForMessage(text), quoted);
   }
+  // Without the quotes, cut at the limit asked for.
+  EXPECT_EQ(escapedForMessage("a\nb\x1b", 10), "a\\nb\\x1b");
+  EXPECT_EQ(escapedForMessage("abcdef", 3), "abc... (6 bytes)");
 }
 
 }  // namespace

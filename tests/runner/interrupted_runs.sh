@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# interrupted_runs.sh RUNNER WORK_DIR: a run killed (SIGKILL), stopped (SIGTERM) or cut by a
-# file size limit while it writes leaves an existing output file byte for byte as it was.
+# interrupted_runs.sh RUNNER WORK_DIR: a run killed (SIGKILL), stopped by any signal whose
+# default ends the process, or cut by a file size limit while it writes leaves an existing
+# output file byte for byte as it was, and no temporary file beside it.
 set -u
 runner=$1
 work=$2
@@ -9,7 +10,7 @@ status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 
 printf 'step,element,h,lat,lon,gravity\n0,0,0,45,0,9.8\n' > original.csv
-temporaries() { compgen -G '.out.csv.*'; }
+temporaries() { compgen -G '.*' | grep -vx '\.\|\.\.'; }
 
 # An endless input keeps the run going until the signal comes.
 interrupt() {
@@ -20,16 +21,28 @@ interrupt() {
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "SIG$signal: the run ended before the signal"
   kill -s "$signal" "$pid"
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+  kill -0 "$pid" 2>/dev/null && { fail "SIG$signal: the run did not end"; kill -s KILL "$pid"; }
   wait "$pid"
   cmp -s original.csv out.csv || fail "SIG$signal: out.csv changed"
 }
 
+# SIGKILL cannot be caught: where the file system makes unnamed files (O_TMPFILE), the rows
+# written so far have no name and go with the process.
 interrupt KILL
-# SIGKILL cannot be caught: the temporary file stays beside the output, holding the rows.
-[ -s "$(temporaries | head -1)" ] || fail "SIGKILL: no temporary file with rows"
-rm -f .out.csv.*
-interrupt TERM
-temporaries >/dev/null && fail "SIGTERM: temporary file left: $(temporaries)"
+if python3 -c 'import os; os.close(os.open(".", os.O_TMPFILE | os.O_WRONLY, 0o600))' 2>/dev/null; then
+  temporaries >/dev/null && fail "SIGKILL: temporary file left: $(temporaries)"
+fi
+rm -f .??*
+# A background job of a script starts with SIGINT and SIGQUIT ignored, and the runner keeps an
+# ignored signal ignored: those two are not sent here.
+for signal in TERM HUP PIPE USR1 USR2 ALRM XCPU VTALRM PROF IO PWR SYS TRAP ABRT \
+              SEGV BUS FPE ILL STKFLT RTMIN RTMAX; do
+  interrupt $signal
+  temporaries >/dev/null && fail "SIG$signal: temporary file left: $(temporaries)"
+  rm -f .??*
+done
 
 # Past the file size limit writes fail (EFBIG): exit 2, a message, the file as it was.
 { echo h,lat,lon; for i in $(seq 1000); do echo "$i,45,0"; done; } > rows.csv
