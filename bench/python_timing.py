@@ -2,7 +2,8 @@
 """Times the Python package against the C++ library. With --bench, runs the library's C++
 benchmarks in the same run, Python and C++ runs alternating, keeps the fastest run of each and
 prints one table: the array call of each method at each size (BM_LibrarySized), Python against
-C++; the exact method at the largest size with 1, 2, 4, 8 and every core (workers), against one;
+C++, the Python call making its result and writing into an out= array as the C++ benchmark
+does; the exact method at the largest size with 1, 2, 4, 8 and every core (workers), against one;
 one point through a NormalGravity and through normal_gravity, against the C++ one-point call
 (BM_Library/point_exact); and the peak memory a call takes above its inputs at the largest size
 with a scalar longitude, against its result's size (tracemalloc).
@@ -67,9 +68,12 @@ def python_round(figures, points, calls=200000):
         ellipsofield.normal_gravity(100.0, 45.0, 10.0, action="none")
     fewest(figures, "scalar_function", (time.perf_counter() - start) / calls)
     for n, (h, lat, lon) in points.items():
+        out = np.empty(n)
         for method in METHODS:
             fewest(figures, "%s/%d" % (method, n),
                    seconds_per_call(lambda: evaluators[method](h, lat, lon)))
+            fewest(figures, "%s/%d/out" % (method, n),
+                   seconds_per_call(lambda: evaluators[method](h, lat, lon, out=out)))
     largest = max(points)
     h, lat, lon = points[largest]
     for workers in WORKERS:
@@ -134,31 +138,32 @@ def main():
           (ellipsofield.__version__, args.repeat, time.strftime("%H:%M UTC %d %B %Y",
                                                                 time.gmtime())))
     print()
-    print("| figure | C++ | Python | Python / C++ |")
-    print("|---|---|---|---|")
+    print("| figure | C++ | Python | Python / C++ | Python, out= | Python, out= / C++ |")
+    print("|---|---|---|---|---|---|")
     for n in sizes:
         for method in METHODS:
             p = py["%s/%d" % (method, n)]
+            q = py["%s/%d/out" % (method, n)]
             c = cpp.get("%s/%d" % (method, n))
-            print("| %s, %d points, ms | %s | %.3f | %s |" % (
+            print("| %s, %d points, ms | %s | %.3f | %s | %.3f | %s |" % (
                 method, n, "%.3f" % (c * 1e3) if c else "-", p * 1e3,
-                "%.3f" % (p / c) if c else "-"))
+                "%.3f" % (p / c) if c else "-", q * 1e3, "%.3f" % (q / c) if c else "-"))
     one = py["workers/1"]
     for workers in WORKERS:
         p = py["workers/%d" % workers]
         label = "every core (%d)" % cores if workers == -1 else str(workers)
-        print("| exact, %d points, workers=%s, ms | - | %.1f | %.2f× workers=1 |" % (
+        print("| exact, %d points, workers=%s, ms | - | %.1f | %.2f× workers=1 | | |" % (
             largest, label, p * 1e3, one / p))
     c = cpp.get("point_exact")
     c_point = c / 1e6 if c else None  # BM_Library/point_exact makes 10^6 one-point calls
     for name, label in (("scalar_class", "NormalGravity()(h, lat, lon)"),
                         ("scalar_function", "normal_gravity(h, lat, lon)")):
         p = py[name]
-        print("| one point, exact, %s, ns | %s | %.0f | %s |" % (
+        print("| one point, exact, %s, ns | %s | %.0f | %s | | |" % (
             label, "%.0f" % (c_point * 1e9) if c else "-", p * 1e9,
             "%.2f" % (p / c_point) if c else "-"))
     print("| peak memory above the inputs, %d points, scalar longitude, MB | - | %.2f "
-          "| %.4f× the result (%.2f MB) |" % (largest, peak / 1e6, peak / result_bytes,
+          "| %.4f× the result (%.2f MB) | | |" % (largest, peak / 1e6, peak / result_bytes,
                                               result_bytes / 1e6))
 
 

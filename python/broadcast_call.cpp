@@ -1,6 +1,7 @@
 #include "python/broadcast_call.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -9,12 +10,15 @@
 namespace ellipsofield::python {
 namespace {
 
-// Elements per library call of a piece: wide enough for the library's calls of the widest
-// width it orders its work for (the Taylor series' 16384), small enough that a thread's buffers
+// Elements per library call at most: wide enough for the library's calls of the widest width
+// it orders its work for (the Taylor series' 16384), small enough that a thread's buffers
 // (128 KB each) stay far below any result worth threads.
 constexpr std::size_t kChunk = 16384;
 // A thread gets at least this many elements, so that starting it costs less than it saves.
 constexpr std::int64_t kFewestPerThread = 512;
+// The threads take contiguous pieces in turn, this many per thread or more, so that a thread
+// on a busy core takes fewer and the others finish its share.
+constexpr std::int64_t kPiecesPerThread = 8;
 
 // Calls visit(byteOffset, innerStride, run, done) for each run of elements [begin, begin +
 // count) that lies along the last dimension.
@@ -64,17 +68,18 @@ Layout layoutOf(const StridedDoubles& operand, const std::vector<std::ptrdiff_t>
 }
 
 // One operand's view for one thread: chunks of its elements as contiguous doubles, read in
-// place when they are, else copied into the thread's buffer.
+// place when they are, else copied into the thread's buffer, which is as long as the thread's
+// longest chunk, `longest` ≤ kChunk elements.
 class ChunkView {
  public:
-  ChunkView(const StridedDoubles& operand, const BroadcastCall& call)
+  ChunkView(const StridedDoubles& operand, const BroadcastCall& call, std::size_t longest)
       : operand_(operand), shape_(call.shape), layout_(layoutOf(operand, call.shape)) {
     if (layout_ == Layout::Constant)
-      buffer_.assign(kChunk, *reinterpret_cast<double*>(operand.data));
-    if (layout_ == Layout::Strided) buffer_.resize(kChunk);
+      buffer_.assign(longest, *reinterpret_cast<double*>(operand.data));
+    if (layout_ == Layout::Strided) buffer_.resize(longest);
   }
 
-  // The doubles of elements [begin, begin + count), count ≤ kChunk, to read.
+  // The doubles of elements [begin, begin + count), count ≤ longest, to read.
   const double* read(std::int64_t begin, std::size_t count) {
     if (layout_ == Layout::Constant) return buffer_.data();
     if (layout_ == Layout::Contiguous) return elements() + begin;
@@ -114,16 +119,20 @@ class ChunkView {
   std::vector<double> buffer_;
 };
 
-void runPiece(const NormalGravity& gravity, const RangeCheck& check, const BroadcastCall& call,
-              Pass pass, std::int64_t begin, std::int64_t end,
-              std::array<EventTally, kEventKinds>& tallies) {
-  ChunkView height(call.height, call);
-  ChunkView latitude(call.latitude, call);
+// One thread's work: the pieces of `piece` elements it takes from `next` until none is left,
+// in increasing order, so that its tallies' first indices are its smallest.
+void runPieces(const NormalGravity& gravity, const RangeCheck& check, const BroadcastCall& call,
+               Pass pass, std::int64_t piece, std::atomic<std::int64_t>& next,
+               std::array<EventTally, kEventKinds>& tallies) {
+  const std::int64_t n = call.size;
+  const auto longest = static_cast<std::size_t>(piece);
+  ChunkView height(call.height, call, longest);
+  ChunkView latitude(call.latitude, call, longest);
   std::optional<ChunkView> longitude;
-  if (call.withLongitude) longitude.emplace(call.longitude, call);
-  ChunkView output(call.gravity, call);
-  for (std::int64_t at = begin; at < end; at += kChunk) {
-    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, end - at));
+  if (call.withLongitude) longitude.emplace(call.longitude, call, longest);
+  ChunkView output(call.gravity, call, longest);
+  for (std::int64_t at = next.fetch_add(piece); at < n; at = next.fetch_add(piece)) {
+    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(piece, n - at));
     const double* h = height.read(at, count);
     const double* lat = latitude.read(at, count);
     const double* lon = longitude ? longitude->read(at, count) : nullptr;
@@ -144,25 +153,30 @@ std::array<EventTally, kEventKinds> runBroadcastCall(const NormalGravity& gravit
   const std::int64_t n = call.size;
   const std::int64_t threads =
       std::max<std::int64_t>(1, std::min<std::int64_t>(workers, n / kFewestPerThread));
+  const std::int64_t piece =
+      threads == 1 ? std::max<std::int64_t>(1, std::min<std::int64_t>(kChunk, n))
+                   : std::clamp<std::int64_t>(n / (threads * kPiecesPerThread),
+                                              kFewestPerThread, kChunk);
+  std::atomic<std::int64_t> next{0};
   std::vector<std::array<EventTally, kEventKinds>> tallies(static_cast<std::size_t>(threads));
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-  auto piece = [&](std::int64_t k) {
+  auto work = [&](std::int64_t k) {
     try {
-      runPiece(gravity, check, call, pass, n * k / threads, n * (k + 1) / threads,
-               tallies[static_cast<std::size_t>(k)]);
+      runPieces(gravity, check, call, pass, piece, next, tallies[static_cast<std::size_t>(k)]);
     } catch (...) {
       failures[static_cast<std::size_t>(k)] = std::current_exception();
+      next.store(n);  // the others stop at their next piece
     }
   };
   std::vector<std::thread> started;
   for (std::int64_t k = 1; k < threads; ++k) {
     try {
-      started.emplace_back(piece, k);
+      started.emplace_back(work, k);
     } catch (const std::system_error&) {
-      piece(k);  // no thread to be had: the calling thread takes the piece
+      break;  // no more threads to be had: those started and the calling thread share the work
     }
   }
-  piece(0);
+  work(0);
   for (std::thread& thread : started) thread.join();
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);

@@ -20,20 +20,30 @@ namespace py = pybind11;
 namespace ellipsofield::python {
 namespace {
 
-// An operand the package prepared: aligned native doubles of the output's shape, broadcast
-// dimensions with stride 0.
+// An operand the package prepared: aligned native doubles whose shape broadcasts to the
+// output's, read in place. Its dimensions align with the output's last ones; a dimension it
+// lacks or holds once is read with stride 0.
 StridedDoubles operandOf(const py::array& array, const std::vector<std::ptrdiff_t>& shape,
                          const char* name) {
   const bool doubles = array.dtype().is(py::dtype::of<double>());
+  const auto ndim = static_cast<std::size_t>(array.ndim());
   if (!doubles || !(array.flags() & py::detail::npy_api::NPY_ARRAY_ALIGNED_) ||
-      array.ndim() != static_cast<py::ssize_t>(shape.size()) ||
-      !std::equal(shape.begin(), shape.end(), array.shape())) {
+      ndim > shape.size()) {
     throw py::value_error(std::string("ellipsofield: ") + name +
-                          " is not an aligned float64 array of the output's shape");
+                          " is not an aligned float64 array that broadcasts to the output");
   }
-  return StridedDoubles{
-      static_cast<char*>(const_cast<void*>(array.data())),
-      std::vector<std::ptrdiff_t>(array.strides(), array.strides() + array.ndim())};
+  std::vector<std::ptrdiff_t> strides(shape.size(), 0);
+  const std::size_t lead = shape.size() - ndim;
+  for (std::size_t d = 0; d < ndim; ++d) {
+    const auto extent = static_cast<std::ptrdiff_t>(array.shape(static_cast<py::ssize_t>(d)));
+    if (extent == shape[lead + d]) {
+      strides[lead + d] = array.strides(static_cast<py::ssize_t>(d));
+    } else if (extent != 1) {
+      throw py::value_error(std::string("ellipsofield: ") + name +
+                            " does not broadcast to the output's shape");
+    }
+  }
+  return StridedDoubles{static_cast<char*>(const_cast<void*>(array.data())), std::move(strides)};
 }
 
 // One event kind's tally: (kind, count, first flat index, warning text, error text or None).

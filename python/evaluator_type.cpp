@@ -1,5 +1,6 @@
 #include "python/evaluator_type.h"
 
+#include <cstddef>
 #include <new>
 #include <optional>
 
@@ -9,16 +10,23 @@ namespace ellipsofield::python {
 namespace {
 
 struct EvaluatorObject {
-  PyObject_HEAD std::optional<Evaluator> evaluator;
+  PyObject_HEAD vectorcallfunc vectorcall;  // the call without an argument tuple
+  std::optional<Evaluator> evaluator;
 };
+
+PyObject* vectorcallEvaluator(PyObject* self, PyObject* const* args, std::size_t nargsf,
+                              PyObject* kwnames);
 
 PyTypeObject evaluatorType;           // zero until addEvaluatorType fills it in
 PyTypeObject* float64Type = nullptr;  // numpy.float64, whose layout starts as a float's
 
 PyObject* newEvaluator(PyTypeObject* type, PyObject*, PyObject*) {
   PyObject* object = type->tp_alloc(type, 0);
-  if (object != nullptr)
-    new (&reinterpret_cast<EvaluatorObject*>(object)->evaluator) std::optional<Evaluator>();
+  if (object != nullptr) {
+    auto* evaluator = reinterpret_cast<EvaluatorObject*>(object);
+    evaluator->vectorcall = vectorcallEvaluator;
+    new (&evaluator->evaluator) std::optional<Evaluator>();
+  }
   return object;
 }
 
@@ -67,28 +75,66 @@ PyObject* pythonCall(PyObject* self, PyObject* args, PyObject* kwargs) {
   return result;
 }
 
-// One point given as plain numbers, without keywords, inside every range the call would report
-// on: the library's one-point call, the result a numpy.float64. Anything else: the class's
-// Python __call__.
-PyObject* callEvaluator(PyObject* self, PyObject* args, PyObject* kwargs) {
+// The gravity of one point given as plain numbers inside every range the call would report
+// on, as a numpy.float64; null with no error set when the call is not such a one (nor an int
+// too large for a double, which sets OverflowError).
+PyObject* onePointCall(PyObject* self, PyObject* const* args, Py_ssize_t n) {
   const auto& evaluator = reinterpret_cast<EvaluatorObject*>(self)->evaluator;
-  const Py_ssize_t n = PyTuple_GET_SIZE(args);
   double h, lat, lon = 0.0;
-  if (evaluator && float64Type != nullptr && (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0) &&
-      (n == 2 || n == 3) && plainNumber(PyTuple_GET_ITEM(args, 0), h) &&
-      plainNumber(PyTuple_GET_ITEM(args, 1), lat) &&
-      (n == 2 || PyTuple_GET_ITEM(args, 2) == Py_None ||
-       plainNumber(PyTuple_GET_ITEM(args, 2), lon))) {
-    if (PyErr_Occurred()) return nullptr;  // an int too large for a double
-    if (evaluator->action == Action::None || evaluator->check.inRange(h, lat, lon)) {
-      const double g = evaluator->gravity(h, lat, lon);
-      PyObject* result = float64Type->tp_alloc(float64Type, 0);
-      if (result != nullptr) reinterpret_cast<PyFloatObject*>(result)->ob_fval = g;
-      return result;
-    }
+  if (!evaluator || float64Type == nullptr || (n != 2 && n != 3) ||
+      !plainNumber(args[0], h) || !plainNumber(args[1], lat) ||
+      !(n == 2 || args[2] == Py_None || plainNumber(args[2], lon))) {
+    return nullptr;
   }
   if (PyErr_Occurred()) return nullptr;
+  if (evaluator->action != Action::None && !evaluator->check.inRange(h, lat, lon)) return nullptr;
+  const double g = evaluator->gravity(h, lat, lon);
+  PyObject* result = float64Type->tp_alloc(float64Type, 0);
+  if (result != nullptr) reinterpret_cast<PyFloatObject*>(result)->ob_fval = g;
+  return result;
+}
+
+// A call without keywords on plain numbers is the one-point call; anything else goes to the
+// class's Python __call__.
+PyObject* callEvaluator(PyObject* self, PyObject* args, PyObject* kwargs) {
+  if (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0) {
+    PyObject* result = onePointCall(self, &PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args));
+    if (result != nullptr || PyErr_Occurred()) return result;
+  }
   return pythonCall(self, args, kwargs);
+}
+
+PyObject* vectorcallEvaluator(PyObject* self, PyObject* const* args, std::size_t nargsf,
+                              PyObject* kwnames) {
+  const Py_ssize_t n = PyVectorcall_NARGS(nargsf);
+  if (kwnames == nullptr || PyTuple_GET_SIZE(kwnames) == 0) {
+    PyObject* result = onePointCall(self, args, n);
+    if (result != nullptr || PyErr_Occurred()) return result;
+  }
+  // Keywords, arrays or a value out of range: the tuple and dict the Python __call__ takes.
+  PyObject* positional = PyTuple_New(n);
+  if (positional == nullptr) return nullptr;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    Py_INCREF(args[i]);
+    PyTuple_SET_ITEM(positional, i, args[i]);
+  }
+  PyObject* keywords = nullptr;
+  if (kwnames != nullptr && PyTuple_GET_SIZE(kwnames) > 0) {
+    keywords = PyDict_New();
+    for (Py_ssize_t k = 0; keywords != nullptr && k < PyTuple_GET_SIZE(kwnames); ++k) {
+      if (PyDict_SetItem(keywords, PyTuple_GET_ITEM(kwnames, k), args[n + k]) < 0) {
+        Py_CLEAR(keywords);
+      }
+    }
+    if (keywords == nullptr) {
+      Py_DECREF(positional);
+      return nullptr;
+    }
+  }
+  PyObject* result = pythonCall(self, positional, keywords);
+  Py_DECREF(positional);
+  Py_XDECREF(keywords);
+  return result;
 }
 
 EvaluatorObject* asEvaluatorObject(py::handle object) {
@@ -105,7 +151,8 @@ void addEvaluatorType(py::module_& module, const char* name) {
   Py_SET_REFCNT(&evaluatorType, 1);
   evaluatorType.tp_name = qualified.c_str();
   evaluatorType.tp_basicsize = sizeof(EvaluatorObject);
-  evaluatorType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+  evaluatorType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_VECTORCALL;
+  evaluatorType.tp_vectorcall_offset = offsetof(EvaluatorObject, vectorcall);
   evaluatorType.tp_doc = "The compiled base of NormalGravity: one set of settings, checked once.";
   evaluatorType.tp_new = newEvaluator;
   evaluatorType.tp_dealloc = deleteEvaluator;
@@ -139,7 +186,12 @@ void restoreFastCall(py::handle cls) {
       !PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(cls.ptr()), &evaluatorType)) {
     throw py::type_error("ellipsofield: not a subclass of the evaluator");
   }
-  reinterpret_cast<PyTypeObject*>(cls.ptr())->tp_call = callEvaluator;
+  auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+  type->tp_call = callEvaluator;
+  // A class with a Python __call__ inherits no vectorcall; its instances hold the pointer.
+  type->tp_vectorcall_offset = offsetof(EvaluatorObject, vectorcall);
+  type->tp_flags |= Py_TPFLAGS_HAVE_VECTORCALL;
+  PyType_Modified(type);
 }
 
 }  // namespace ellipsofield::python

@@ -69,18 +69,19 @@ def _worker_count(workers):
     return int(min(workers, 4096))
 
 
-def _machine_memory():
-    return _os.sysconf("SC_PHYS_PAGES") * _os.sysconf("SC_PAGE_SIZE")
+# What the machine holds, the bound of a result worth trying to allocate.
+_MACHINE_MEMORY = _os.sysconf("SC_PHYS_PAGES") * _os.sysconf("SC_PAGE_SIZE")
+# Inputs of these types need none of the array libraries' dispatch.
+_PLAIN_TYPES = frozenset([_np.ndarray, float, int, _np.float64, type(None)])
 
 
 def _allocate(shape):
     """An uninitialised float64 array of the shape; MemoryError, before any work, for one the
     machine cannot hold."""
     size = 8 * _math.prod(shape)
-    memory = _machine_memory()
-    if size > memory:
+    if size > _MACHINE_MEMORY:
         raise MemoryError("the result, of shape %s, takes %.4g GB: more than this machine's "
-                          "%.4g GB" % (shape, size / 1e9, memory / 1e9))
+                          "%.4g GB" % (shape, size / 1e9, _MACHINE_MEMORY / 1e9))
     try:
         return _np.empty(shape)
     except ValueError as error:  # "array is too big"
@@ -142,18 +143,19 @@ def _warn(events, shape, origin, size):
 
 
 def _numpy_call(evaluator, inputs, out, workers, origin=None):
-    """The call on NumPy inputs (or anything NumPy takes): broadcast views, no broadcast copy.
+    """The call on NumPy inputs (or anything NumPy takes), broadcast in place: no broadcast copy.
     `origin` places a chunk's indices in its whole array, for the messages."""
     workers = _worker_count(workers)
     masks = [_np.ma.getmaskarray(x) for x in inputs if isinstance(x, _np.ma.MaskedArray)]
-    arrays = [_as_doubles(_np.ma.getdata(x), name) for x, name in zip(inputs, _INPUT_NAMES)]
     if masks:
+        arrays = [_as_doubles(_np.ma.getdata(x), name) for x, name in zip(inputs, _INPUT_NAMES)]
         # A masked element computes as NaN, which no range check reports.
         for k, x in enumerate(inputs):
             if isinstance(x, _np.ma.MaskedArray) and x.mask is not _np.ma.nomask:
                 arrays[k] = _np.where(_np.ma.getmaskarray(x), _np.nan, arrays[k])
+    else:
+        arrays = [_as_doubles(x, name) for x, name in zip(inputs, _INPUT_NAMES)]
     shape = _np.broadcast_shapes(*(a.shape for a in arrays))
-    views = [_np.broadcast_to(a, shape) for a in arrays]
 
     target = None
     if out is not None:
@@ -169,25 +171,26 @@ def _numpy_call(evaluator, inputs, out, workers, origin=None):
         # An input that shares memory with out element for element is read before its element
         # is written; any other overlap goes through a fresh array.
         overlaps = any(_np.may_share_memory(data, a) and not _same_layout(data, v)
-                       for a, v in zip(arrays, views))
+                       for a in arrays for v in [_np.broadcast_to(a, shape)])
         target = data if data.flags.aligned and not overlaps else None
     result = _allocate(shape) if target is None else target
-    longitude = views[2] if len(views) == 3 else None
+    height, latitude = arrays[:2]
+    longitude = arrays[2] if len(arrays) == 3 else None
 
     action = evaluator._action
     if action == "error":
-        events = _core.evaluate(evaluator, views[0], views[1], longitude, result, workers,
+        events = _core.evaluate(evaluator, height, latitude, longitude, result, workers,
                                 _core.PASS_TALLY)
         if any(e[4] is not None for e in events):
             _raise_first_error(events, shape, origin)
-        _core.evaluate(evaluator, views[0], views[1], longitude, result, workers,
+        _core.evaluate(evaluator, height, latitude, longitude, result, workers,
                        _core.PASS_COMPUTE)
     elif action == "warning":
-        events = _core.evaluate(evaluator, views[0], views[1], longitude, result, workers,
+        events = _core.evaluate(evaluator, height, latitude, longitude, result, workers,
                                 _core.PASS_TALLY_AND_COMPUTE)
         _warn(events, shape, origin, result.size)
     else:
-        _core.evaluate(evaluator, views[0], views[1], longitude, result, workers,
+        _core.evaluate(evaluator, height, latitude, longitude, result, workers,
                        _core.PASS_COMPUTE)
 
     mask = _np.logical_or.reduce([_np.broadcast_to(m, shape) for m in masks]) if masks else None
@@ -269,6 +272,8 @@ def _pandas_call(evaluator, inputs, out, workers):
 
 def _call(evaluator, height, latitude, longitude, out, workers):
     inputs = (height, latitude) if longitude is None else (height, latitude, longitude)
+    if _PLAIN_TYPES.issuperset(map(type, inputs)):
+        return _numpy_call(evaluator, inputs, out, workers)
     if any(_instance_of(x, "xarray", "DataArray") for x in inputs):
         return _xarray_call(evaluator, inputs, out, workers)
     if any(_instance_of(x, "dask.array", "Array") for x in inputs):
@@ -386,8 +391,8 @@ class NormalGravity(_core.Evaluator):
     Parameters
     ----------
     method : {"exact", "close", "taylor"}, optional
-        ``"exact"`` (the default) holds at any height; ``"close"`` (the close approximation)
-        and ``"taylor"`` (the second-order Taylor series in height) are meant for heights from
+        ``"exact"`` (the default) has no height limit and is within 2e-12 of GeographicLib to
+        10,000 km; ``"close"`` (the close approximation) and ``"taylor"`` (the second-order Taylor series in height) are meant for heights from
         0 to 20000 m (65616.7979 ft), above which the range policy reports them. ``"taylor"``
         reads no longitude.
     units : {"metric", "english"}, optional
@@ -475,8 +480,8 @@ class NormalGravity(_core.Evaluator):
             A float64 array of the broadcast shape to write the result into, and return; it
             may be one of the inputs.
         workers : int, optional
-            Threads of the call, each a contiguous piece of the output; -1 is every core the
-            process may use. The bits do not depend on it.
+            Threads of the call, which take contiguous pieces of the output in turn; -1 is
+            every core the process may use. The bits do not depend on it.
 
         Returns
         -------
@@ -573,15 +578,20 @@ def normal_gravity(height, latitude, longitude=None, *, method="exact", units="m
     Parameters
     ----------
     height : array_like
-        Height above the ellipsoid, m (ft with ``units="english"``).
+        Height above the ellipsoid, m (ft with ``units="english"``), 0 or more: a negative
+        height is computed and reported by the range policy, as is one above 20000 m for
+        ``"close"`` and ``"taylor"``.
     latitude : array_like
-        Geodetic latitude, degrees.
+        Geodetic latitude, degrees, -90 to 90; beyond, wrapped over the pole (the longitude
+        turned by 180°) and reported.
     longitude : array_like, optional
-        Longitude, degrees; None (the default) is longitude 0, for every method: normal gravity
-        does not depend on it. The Taylor series does not read it.
+        Longitude, degrees, -180 to 180; beyond, wrapped and reported. None (the default) is
+        longitude 0, for every method: normal gravity does not depend on it. The Taylor series
+        does not read it.
     method : {"exact", "close", "taylor"}, optional
-        ``"exact"`` holds at any height; ``"close"`` (the close approximation) and ``"taylor"``
-        (the Taylor series) are meant for 0 to 20000 m (65616.7979 ft).
+        ``"exact"`` has no height limit and is within 2e-12 of GeographicLib to 10,000 km;
+        ``"close"`` (the close approximation) and ``"taylor"`` (the Taylor series) are meant
+        for 0 to 20000 m (65616.7979 ft).
     units : {"metric", "english"}, optional
         Heights in m and gravity in m/s², or heights in ft and gravity in ft/s².
     atmosphere : bool, optional

@@ -39,13 +39,16 @@ def recorded(call):
     return result, caught
 
 
+# Four workers share the 3000 points in pieces of 512 that they take in turn: their tallies
+# merge into the same counts and first indices.
+@pytest.mark.parametrize("workers", [1, 4])
 @pytest.mark.parametrize("units", ["metric", "english"])
 @pytest.mark.parametrize("method", ["taylor", "close", "exact"])
-def test_warnings_are_the_blocks_one_per_kind_with_count_and_first_index(method, units):
+def test_warnings_are_the_blocks_one_per_kind_with_count_and_first_index(method, units, workers):
     h, lat, lon = random_points(3000, 11)
     expected = expected_events(method, units, h, lat, lon)
     values, caught = recorded(lambda: ellipsofield.normal_gravity(
-        h, lat, lon, action="warning", **settings(method, units)))
+        h, lat, lon, action="warning", workers=workers, **settings(method, units)))
     assert [w.category for w in caught] == [RuntimeWarning] * len(expected)
     assert all(w.filename == __file__ for w in caught)  # points at the caller
     texts = []
