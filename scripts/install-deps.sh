@@ -2,15 +2,16 @@
 # Installs what ellipsofield needs, from Debian's packages. As root it installs what is missing;
 # otherwise it prints the exact line to run and fails.
 # Usage: bash scripts/install-deps.sh [run|test]
-#   run   what building the module and the runner needs: CMake, Ninja and a compiler;
+#   run   what building the project needs (CMake, Ninja, a compiler) and what cpack -G DEB
+#         needs to read the binaries' dependencies (file, dpkg-dev);
 #   test  (default) also what the tests, the bench, the sanitizer and fuzz builds and the
-#         Debian package need.
+#         checks of the Debian packages (lintian) need.
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++)
-test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-               libgeographiclib-dev binutils dpkg-dev file gnuplot-nox fonts-dejavu-core
-               pybind11-dev python3-dev python3-numpy python3-pytest pkgconf
+run_packages=(cmake ninja-build g++ file dpkg-dev)
+test_packages=(clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+               libgeographiclib-dev binutils gnuplot-nox fonts-dejavu-core
+               pybind11-dev python3-dev python3-numpy python3-pytest pkgconf lintian
                python3-xarray python3-dask python3-distributed python3-pandas
                python3-setuptools python3-wheel python3-pip python3-venv git)
 case "${1:-test}" in

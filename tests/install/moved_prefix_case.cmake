@@ -1,6 +1,7 @@
-# Installs the block and the runner into a temporary prefix, moves the prefix, and runs the
-# installed runner from its new place: it must find the stand-in host library and the installed
-# module through paths relative to itself, and behave as the build tree's runner does.
+# Installs the block component (the module, the runner and its stand-in host) into a temporary
+# prefix, moves the prefix, and runs the installed runner from its new place: it must find the
+# stand-in host library and the installed module through paths relative to itself, and behave
+# as the build tree's runner does.
 # Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_RUNNER=... -DREADELF=...
 #   -DCHECK_DEPENDENCIES=... -DBINDIR=... -DMODULEDIR=... -DMANDIR=... -DMAN_PAGE=...
 #   -DMODULE_CHECKED=ON|OFF
@@ -9,10 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/runner_comparison.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-foreach(component block runner)
-  run_or_fail(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/first
-    --component ${component})
-endforeach()
+run_or_fail(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/first --component block)
 file(RENAME ${WORK_DIR}/first ${WORK_DIR}/moved)
 set(prefix ${WORK_DIR}/moved)
 

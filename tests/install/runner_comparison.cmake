@@ -48,13 +48,18 @@ function(check_module module)
   endif()
 endfunction()
 
-# check_man_page(PREFIX): the runner's man page is installed under PREFIX as written (MAN_PAGE, the build tree's).
+# check_man_page(PREFIX): the runner's man page is installed under PREFIX, compressed as Debian
+# keeps it, and reads as written (MAN_PAGE, the build tree's).
 function(check_man_page prefix)
-  set(page ${prefix}/${MANDIR}/man1/ellipsofield-sim.1)
+  set(page ${prefix}/${MANDIR}/man1/ellipsofield-sim.1.gz)
   if(NOT EXISTS ${page})
     message(FATAL_ERROR "no man page at ${page}")
   endif()
-  file(READ ${page} installed)
+  find_program(GZIP gzip REQUIRED)
+  execute_process(COMMAND ${GZIP} -dc ${page} OUTPUT_VARIABLE installed RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${page} does not decompress (${status})")
+  endif()
   file(READ ${MAN_PAGE} written)
   if(NOT installed STREQUAL written)
     message(FATAL_ERROR "the man page at ${page} differs from ${MAN_PAGE}")

@@ -1,34 +1,31 @@
-# Installs the library component into a fresh prefix, builds the consumer project against it
+# Installs the library's components into a fresh prefix, builds the consumer project against it
 # through find_package and a program through pkg-config, runs each on the same points and
 # checks every value against the runner's gravity column for those points.
 # -DBUILD_DIR the project's build, -DLIBDIR its library directory under the prefix,
 # -DCONSUMER_DIR the consumer's sources, -DWORK_DIR scratch, -DRUNNER ellipsofield-sim;
 # -DPYTHON (optional) the interpreter the Python package is built for and -DPYTHON_DIR where it
 # is installed under the prefix: the installed package must give the same values.
+include(${CMAKE_CURRENT_LIST_DIR}/consumer_points.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component library --prefix ${prefix})
+foreach(component library development)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix})
+endforeach()
 foreach(installed include/ellipsofield/ellipsofield.h ${LIBDIR}/libellipsofield.so
-        ${LIBDIR}/libellipsofield.a ${LIBDIR}/cmake/ellipsofield/ellipsofieldConfigVersion.cmake
+        ${LIBDIR}/libellipsofield.so.1 ${LIBDIR}/libellipsofield.a
+        ${LIBDIR}/cmake/ellipsofield/ellipsofieldConfigVersion.cmake
         ${LIBDIR}/pkgconfig/ellipsofield.pc)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
-# The library component alone: neither the block's module nor the runner.
+# The library's components alone: neither the block's module nor the runner.
 file(GLOB_RECURSE others ${prefix}/*ellipsofield.so ${prefix}/*ellipsofield-sim*)
 list(FILTER others EXCLUDE REGEX "libellipsofield[.]so$")
 if(others)
-  message(FATAL_ERROR "the library component installed more: ${others}")
+  message(FATAL_ERROR "the library's components installed more: ${others}")
 endif()
 
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${prefix})
@@ -41,24 +38,9 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 run(c++ -std=c++17 ${CONSUMER_DIR}/gravity_table.cpp ${flags} -Wl,-rpath,${prefix}/${LIBDIR}
     -o ${WORK_DIR}/gravity_pkgconfig)
 
-set(points "0,0,0\n1000,45,10\n-50,-91,190\n25000,89.5,-179\n3e5,200,540\n")
-file(WRITE ${WORK_DIR}/points.txt "${points}")
-file(WRITE ${WORK_DIR}/points.csv "h,lat,lon\n${points}")
-run(${RUNNER} --method exact --action none ${WORK_DIR}/points.csv)
-string(REGEX MATCHALL "[^\n]+" rows "${out}")
-list(POP_FRONT rows)
-set(expected "")
-foreach(row IN LISTS rows)
-  string(REGEX REPLACE ".*," "" gravity "${row}")
-  string(APPEND expected "${gravity}\n")
-endforeach()
-
+expected_gravity()
 foreach(program build/gravity_shared build/gravity_static gravity_pkgconfig)
-  execute_process(COMMAND ${WORK_DIR}/${program} INPUT_FILE ${WORK_DIR}/points.txt
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out)
-  if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
-    message(FATAL_ERROR "${program} (${status}) wrote\n${out}the runner\n${expected}")
-  endif()
+  check_program(${WORK_DIR}/${program})
 endforeach()
 
 if(PYTHON)
