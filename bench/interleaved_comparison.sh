@@ -4,7 +4,10 @@
 # ratio of the second to the first. The minimum is the figure least touched by other work on a
 # shared machine; interleaving spreads any slow spell over both builds.
 #
-#   bench/interleaved_comparison.sh BEFORE_BENCH AFTER_BENCH [CORE [ROUNDS [FILTER]]]
+#   bench/interleaved_comparison.sh BEFORE_BENCH AFTER_BENCH [CORE [ROUNDS [FILTER [ORDER]]]]
+#
+# ORDER "alternate" runs the after build first in every second round: on a busy machine the
+# second binary of a round tends to come out faster, and alternating spreads that over both.
 #
 # e.g. bench/interleaved_comparison.sh build/before/ellipsofield-bench \
 #          build/release/ellipsofield-bench 14 6 '^BM_(Outputs|EngineCall)/'
@@ -14,12 +17,15 @@ after=$2
 core=${3:-14}
 rounds=${4:-6}
 filter=${5:-'^BM_(Outputs|EngineCall)/'}
+order=${6:-fixed}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 round=1
 while [ "$round" -le "$rounds" ]; do
-  for build in before after; do
+  builds='before after'
+  if [ "$order" = alternate ] && [ $((round % 2)) -eq 0 ]; then builds='after before'; fi
+  for build in $builds; do
     eval "bench=\$$build"
     taskset -c "$core" "$bench" --benchmark_filter="$filter" --benchmark_repetitions=5 \
       --benchmark_min_time=0.2 2>/dev/null |

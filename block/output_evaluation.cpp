@@ -6,12 +6,12 @@
 
 #include "block/block_data.h"
 #include "block/data_cache.h"
-#include "models/height_limit.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/degrees.h"
 #include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"
+#include "models/height_limit.h"
 #include "models/in_range_test.h"
 #include "models/taylor_series.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "block/dialog_parameters.h"
-#include "models/range_messages.h"
 #include "host/host_interface.h"
 #include "models/angle_wraps.h"
+#include "models/range_messages.h"
 
 namespace ellipsofield {
 namespace {

@@ -17,8 +17,8 @@ double julianDate(std::int32_t month, double day, double year);
 double rotationRateInUse(const GravitySettings& settings, const LevelEllipsoid& ellipsoid);
 
 // q0 = (arctan(E / b) × (b × b × (1 / E²) × 3 + 1) − (1 / E) × b × 3) × 0.5, the function q of
-// the normal potential at u = b in its closed form, from the ellipsoid's E and b and from
-// E² = E × E: the same for every element of a call, so it is formed once per call
+// the normal potential (H+M Eq 2-57) at u = b in its closed form, from the ellipsoid's E and b
+// and from E² = E × E: the same for every element of a call, so it is formed once per call
 // (GravityCallConstants).
 double normalPotentialQ0(const LevelEllipsoid& ellipsoid, double bigE2);
 

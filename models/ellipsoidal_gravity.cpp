@@ -65,16 +65,17 @@ double closeApproximationGravity(double h, double phi, double lambda,
 }
 
 double exactGravity(double h, double phi, double lambda, const GravityCallConstants& constants) {
-  const ExactElement e = exactElement(h, phi, lambda, constants);
-  return lanes::exactMagnitude<double>(constants, e.element.geometry, e.components,
-                                       e.element.sinBeta, e.element.cosBeta, e.turn);
+  const ExactElement exact = exactElement(h, phi, lambda, constants);
+  return lanes::exactMagnitude<double>(constants, exact.element.geometry, exact.components,
+                                       exact.element.sinBeta, exact.element.cosBeta, exact.turn);
 }
 
 LocalGravity exactGravityVector(double h, double phi, double lambda,
                                 const GravityCallConstants& constants) {
-  const ExactElement e = exactElement(h, phi, lambda, constants);
-  const lanes::NorthDown<double> vector = lanes::exactNorthDown<double>(
-      e.element.geometry, e.components, e.element.sinBeta, e.element.cosBeta, e.turn);
+  const ExactElement exact = exactElement(h, phi, lambda, constants);
+  const lanes::NorthDown<double> vector =
+      lanes::exactNorthDown<double>(exact.element.geometry, exact.components, exact.element.sinBeta,
+                                    exact.element.cosBeta, exact.turn);
   return {vector.north * constants.outputScale, vector.down * constants.outputScale};
 }
 

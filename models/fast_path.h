@@ -37,7 +37,7 @@ struct PerElementHook {
 // Calls `hook` `times` times, for elements the caller completes itself.
 inline void callPerElementHook(const PerElementHook& hook, int times) {
   if (hook.call == nullptr) return;
-  for (int i = 0; i < times; ++i) hook.call(hook.context);
+  for (int done = 0; done < times; ++done) hook.call(hook.context);
 }
 
 // The order of a group's library calls: element order, or grouped by the angles' magnitude. The

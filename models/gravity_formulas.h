@@ -7,8 +7,10 @@
 // and no factor is moved, merged or tidied.
 //
 // Sources: Somigliana's formula for gravity on the ellipsoid; Hofmann-Wellenhof and Moritz,
-// Physical Geodesy (H+M), for the series in height and for normal gravity in ellipsoidal-harmonic
-// coordinates (u, β, λ).
+// Physical Geodesy (2nd ed. 2006), for the series in height and for normal gravity in
+// ellipsoidal-harmonic coordinates (u, β, λ). Equations are cited as "H+M Eq 2-57" by their
+// numbers in the edition it carries on, Heiskanen and Moritz, Physical Geodesy (1967), as
+// models/normal_potential_series.h and GeographicLib's notes cite them.
 #pragma once
 // The stages are made part of their callers, so that a lone element's values stay in registers
 // between the library calls and a kernel's loop keeps its vectors in registers.
@@ -60,7 +62,7 @@ template <typename V>
   const V a = series.semiMajorAxis;
   const V a2 = series.semiMajorAxisSquared;
   const V sin2Phi = sinPhi * sinPhi;
-  // Somigliana: γ0 = γe (1 + k sin²φ) / √(1 − e² sin²φ), the numerator first.
+  // Somigliana, H+M Eq 2-78: γ0 = γe (1 + k sin²φ) / √(1 − e² sin²φ), the numerator first.
   const V gamma0 = (sin2Phi * k + 1.0) * gammaE / sqrt(1.0 - sin2Phi * e2);
   // H+M, the series in h: γ = γ0 [1 − 2 (1 + f + m − 2 f sin²φ) h/a + 3 h²/a²].
   const V linearTerm = (series.linearFactor - 2.0 * (f * sin2Phi)) / a * h;
@@ -108,7 +110,7 @@ template <typename V>
   const V z2 = z * z;
   const V x2y2 = x2 + y2;
   const V d = (x2y2 + z2) - bigE2;  // D
-  // H+M, Cartesian to ellipsoidal-harmonic coordinates:
+  // Cartesian to ellipsoidal-harmonic coordinates, H+M Eq 6-8a and 6-8b:
   // u² = D/2 (1 + √(1 + 4 E² z² / D²)), tan β = √(u² + E²) z / (u √(x² + y²)).
   PointGeometry<V> point;
   point.u2 = d * (sqrt(z2 * bigE2 * 4.0 / (d * d) + 1.0) + 1.0) * 0.5;
@@ -131,8 +133,9 @@ struct GravityComponents {
   V gammaBeta;  // γβ, along increasing β (towards the north, m/s²)
 };
 
-// γu and γβ from the geometry, α = arctan(E/u) and sin β, cos β (H+M, normal gravity in
-// ellipsoidal-harmonic coordinates, with q and q′ of the normal potential).
+// γu and γβ from the geometry, α = arctan(E/u) and sin β, cos β: the gradient of the normal
+// potential in ellipsoidal-harmonic coordinates (H+M Eq 2-62), its attraction and q terms as
+// H+M Eq 6-10 writes them, and the centrifugal terms from its last term, ½ ω² (u² + E²) cos²β.
 template <typename V>
 [[gnu::always_inline]] inline GravityComponents<V> gravityComponents(
     const GravityCallConstants& constants, const PointGeometry<V>& point, V alpha, V sinBeta,
@@ -151,7 +154,7 @@ template <typename V>
   const V cos2Beta = cosBeta * cosBeta;
   const V inverseBigU = 1.0 / bigU;
   GravityComponents<V> components;
-  // w = √((u² + E² sin²β) / (u² + E²))
+  // H+M Eq 2-63: w = √((u² + E² sin²β) / (u² + E²))
   const V w = sqrt((sin2Beta * bigE2 + u2) * inverseBigU);
   components.w = w;
   const V inverseW = 1.0 / w;
@@ -164,17 +167,20 @@ template <typename V>
     centrifugalU = inverseW * omegaR * omegaR * cos2Beta * u;
     centrifugalBeta = inverseW * r * omegaR * omegaR * cosBeta * sinBeta;
   }
+  // H+M Eq 6-10: γu = −(GM/U + a² E ω² q′ (½ sin²β − ⅙) / (U q0)) / w, plus the centrifugal
+  // term.
   V rotationTerm;  // a² E ω² q′ (½ sin²β − ⅙) / (U q0)
   if (constants.form == PotentialForm::ClosedForms) {
     const V u2OverBigE2 = constants.inverseLinearEccentricitySquared * u2;
-    // q = ½ [(1 + 3 u²/E²) arctan(E/u) − 3 u/E]: u divided by E.
+    // H+M Eq 2-57: q = ½ [(1 + 3 u²/E²) arctan(E/u) − 3 u/E], formed with u divided by E.
     const V q = (alpha * (u2OverBigE2 * 3.0 + 1.0) - u / bigE * 3.0) * 0.5;
-    // q′ = 3 (1 + u²/E²) (1 − u/E arctan(E/u)) − 1: u multiplied by 1/E. Both are the stated
-    // order; the two forms of u/E differ in their last bits, so neither is written as the other.
+    // H+M Eq 2-67: q′ = 3 (1 + u²/E²) (1 − u/E arctan(E/u)) − 1, formed with u multiplied by
+    // 1/E. Both are the stated order; the two forms of u/E differ in their last bits, so neither
+    // is written as the other.
     const V qPrime =
         (1.0 - alpha * (constants.inverseLinearEccentricity * u)) * (u2OverBigE2 + 1.0) * 3.0 - 1.0;
-    // γβ = a² ω² q cos β sin β / (√U q0 w) − centrifugal; a × a × ωr × ωr is the left-to-right
-    // prefix of the numerator, formed once per call.
+    // H+M Eq 6-10: γβ = a² ω² q cos β sin β / (√U q0 w), less the centrifugal term;
+    // a × a × ωr × ωr is the left-to-right prefix of the numerator, formed once per call.
     components.gammaBeta =
         constants.squaredAxisTimesSquaredRate * q * cosBeta * sinBeta / (r * q0 * w) -
         centrifugalBeta;
@@ -189,9 +195,9 @@ template <typename V>
     const V t = bigE2 / u2;
     V reducedQ = splat<V>(reducedQCoefficient(kSeriesTerms));
     V reducedQPrime = splat<V>(reducedQPrimeCoefficient(kSeriesTerms));
-    for (int n = kSeriesTerms - 1; n >= 1; --n) {
-      reducedQ = reducedQ * t + reducedQCoefficient(n);
-      reducedQPrime = reducedQPrime * t + reducedQPrimeCoefficient(n);
+    for (int term = kSeriesTerms - 1; term >= 1; --term) {
+      reducedQ = reducedQ * t + reducedQCoefficient(term);
+      reducedQPrime = reducedQPrime * t + reducedQPrimeCoefficient(term);
     }
     const V bOverU = constants.semiMinorAxis / u;
     const V cubedRatio = bOverU * bOverU * bOverU * constants.inverseReducedQ0;  // (b/u)³ / Q0

@@ -24,25 +24,25 @@ constexpr double kSeriesBelow = 0.8;
 
 ReducedQFunctions reducedQFunctions(double t) {
   if (t < kSeriesBelow) {
-    // Terms until t^(n−1) is below 1e-18, which |coefficient| < 1 keeps below 1e-18 of Q(0).
+    // Terms until t^(term−1) is below 1e-18, which |coefficient| < 1 keeps below 1e-18 of Q(0).
     int terms = 1;
     for (double power = 1.0; power >= 1e-18 && terms < 400; power *= t) ++terms;
     double q = reducedQCoefficient(terms);
     double qPrime = reducedQPrimeCoefficient(terms);
-    for (int n = terms - 1; n >= 1; --n) {
-      q = q * t + reducedQCoefficient(n);
-      qPrime = qPrime * t + reducedQPrimeCoefficient(n);
+    for (int term = terms - 1; term >= 1; --term) {
+      q = q * t + reducedQCoefficient(term);
+      qPrime = qPrime * t + reducedQPrimeCoefficient(term);
     }
     return {q, qPrime};
   }
-  const double x = std::sqrt(t);  // E/u
-  const double alpha = std::atan(x);
-  const double q = ((1.0 + 3.0 / t) * alpha - 3.0 / x) * 0.5;
-  const double qPrime = 3.0 * (1.0 + 1.0 / t) * (1.0 - alpha / x) - 1.0;
-  return {q / (t * x), qPrime / t};
+  const double bigEOverU = std::sqrt(t);  // E/u
+  const double alpha = std::atan(bigEOverU);
+  const double q = ((1.0 + 3.0 / t) * alpha - 3.0 / bigEOverU) * 0.5;
+  const double qPrime = 3.0 * (1.0 + 1.0 / t) * (1.0 - alpha / bigEOverU) - 1.0;
+  return {q / (t * bigEOverU), qPrime / t};
 }
 
-bool finite(double x) { return std::isfinite(x); }
+bool finite(double value) { return std::isfinite(value); }
 
 // m = ω²a²b/GM (H+M, Eq 2-70), in the order the block forms it for the Taylor series.
 double centrifugalRatioOf(double a, double b, double gm, double omega) {
@@ -166,27 +166,28 @@ LevelEllipsoid levelEllipsoid(double a, double f, double gm, double omega) {
   return ellipsoid;
 }
 
-LevelEllipsoid wgs84LevelEllipsoid(const Wgs84Constants& c) {
+LevelEllipsoid wgs84LevelEllipsoid(const Wgs84Constants& stored) {
   LevelEllipsoid ellipsoid{};
-  ellipsoid.semiMajorAxis = c.semiMajorAxis;
-  ellipsoid.flattening = 1.0 / c.inverseFlattening;
-  ellipsoid.gm = c.gm;
-  ellipsoid.rotationRate = c.rotationRate;
-  ellipsoid.gmNoAtmosphere = c.gmNoAtmosphere;
-  ellipsoid.precessingRotationRateBase = c.precessingRotationRateBase;
-  ellipsoid.semiMinorAxis = c.semiMinorAxis;
-  ellipsoid.axisRatio = c.axisRatio;
-  ellipsoid.eccentricitySquared = c.eccentricitySquared;
-  ellipsoid.secondEccentricitySquared = c.eccentricitySquared / (c.axisRatio * c.axisRatio);
-  ellipsoid.linearEccentricity = c.linearEccentricity;
-  ellipsoid.centrifugalRatio =
-      centrifugalRatioOf(c.semiMajorAxis, c.semiMinorAxis, c.gm, c.rotationRate);
+  ellipsoid.semiMajorAxis = stored.semiMajorAxis;
+  ellipsoid.flattening = 1.0 / stored.inverseFlattening;
+  ellipsoid.gm = stored.gm;
+  ellipsoid.rotationRate = stored.rotationRate;
+  ellipsoid.gmNoAtmosphere = stored.gmNoAtmosphere;
+  ellipsoid.precessingRotationRateBase = stored.precessingRotationRateBase;
+  ellipsoid.semiMinorAxis = stored.semiMinorAxis;
+  ellipsoid.axisRatio = stored.axisRatio;
+  ellipsoid.eccentricitySquared = stored.eccentricitySquared;
+  ellipsoid.secondEccentricitySquared =
+      stored.eccentricitySquared / (stored.axisRatio * stored.axisRatio);
+  ellipsoid.linearEccentricity = stored.linearEccentricity;
+  ellipsoid.centrifugalRatio = centrifugalRatioOf(stored.semiMajorAxis, stored.semiMinorAxis,
+                                                  stored.gm, stored.rotationRate);
   deriveNormalPotentialConstants(ellipsoid);
-  ellipsoid.equatorialGravity = c.equatorialGravity;
-  ellipsoid.somiglianaConstant = c.somiglianaConstant;
+  ellipsoid.equatorialGravity = stored.equatorialGravity;
+  ellipsoid.somiglianaConstant = stored.somiglianaConstant;
   // Somigliana's formula at the pole: γp = γe (1 + k) / √(1 − e²).
-  ellipsoid.polarGravity =
-      (1.0 + c.somiglianaConstant) * c.equatorialGravity / std::sqrt(1.0 - c.eccentricitySquared);
+  ellipsoid.polarGravity = (1.0 + stored.somiglianaConstant) * stored.equatorialGravity /
+                           std::sqrt(1.0 - stored.eccentricitySquared);
   ellipsoid.form = PotentialForm::ClosedForms;
   return ellipsoid;
 }

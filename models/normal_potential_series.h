@@ -13,16 +13,16 @@
 
 namespace ellipsofield {
 
-// The coefficient of t^(n−1) in Q(t), n ≥ 1.
-constexpr double reducedQCoefficient(int n) {
-  const double sign = n % 2 == 1 ? 1.0 : -1.0;
-  return sign * (2.0 * n) / ((2.0 * n + 1.0) * (2.0 * n + 3.0));
+// The coefficient of t^(term−1) in Q(t), term ≥ 1 (the n of the sum above).
+constexpr double reducedQCoefficient(int term) {
+  const double sign = term % 2 == 1 ? 1.0 : -1.0;
+  return sign * (2.0 * term) / ((2.0 * term + 1.0) * (2.0 * term + 3.0));
 }
 
-// The coefficient of t^(n−1) in P(t), n ≥ 1.
-constexpr double reducedQPrimeCoefficient(int n) {
-  const double sign = n % 2 == 1 ? 1.0 : -1.0;
-  return sign * 6.0 / ((2.0 * n + 1.0) * (2.0 * n + 3.0));
+// The coefficient of t^(term−1) in P(t), term ≥ 1.
+constexpr double reducedQPrimeCoefficient(int term) {
+  const double sign = term % 2 == 1 ? 1.0 : -1.0;
+  return sign * 6.0 / ((2.0 * term + 1.0) * (2.0 * term + 3.0));
 }
 
 // The terms the gravity formulas sum: for t ≤ 0.005 the first term left out is below 2e-19 of

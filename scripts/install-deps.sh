@@ -4,12 +4,13 @@
 # Usage: bash scripts/install-deps.sh [run|test]
 #   run   what building the project needs (CMake, Ninja, a compiler) and what cpack -G DEB
 #         needs to read the binaries' dependencies (file, dpkg-dev);
-#   test  (default) also what the tests, the bench, the sanitizer and fuzz builds and the
-#         checks of the Debian packages (lintian) need.
+#   test  (default) also what the tests, the bench, the sanitizer and fuzz builds, the format
+#         check of the production folders (clang-format) and the checks of the Debian packages
+#         (lintian) need.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ file dpkg-dev)
-test_packages=(clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+test_packages=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
                libgeographiclib-dev binutils gnuplot-nox fonts-dejavu-core
                pybind11-dev python3-dev python3-numpy python3-pytest pkgconf lintian
                python3-xarray python3-dask python3-distributed python3-pandas
