@@ -231,7 +231,8 @@ std::vector<OutsideTextCase> outsideTextCases() {
       {"--output in a missing directory with an escape byte",
        {"--output", "@/no\x1b/out.csv", "@/in.csv"}, "in.csv", ordinary,
        "cannot write @/no\\x1b/out.csv: No such file or directory"},
-      // Just under the record's field limit: without counting, one hint line each.
+      // Just under the record's field limit, where a hint line per column would run to
+      // megabytes: the runner gives the hint once and counts the rest.
       {"60,000 columns that differ in case", {"@/in.csv"}, "in.csv",
        manyColumns("LON", "0", 60000),
        "hint: column 'LON' differs in case: the names are h, lat and lon, in lower case"},
