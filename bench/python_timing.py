@@ -3,7 +3,8 @@
 benchmarks in the same run, Python and C++ runs alternating, keeps the fastest run of each and
 prints one table: the array call of each method at each size (BM_LibrarySized), Python against
 C++, the Python call making its result and writing into an out= array as the C++ benchmark
-does; the exact method at the largest size with 1, 2, 4, 8 and every core (workers), against one;
+does; the exact method at the largest size with 1, 2, 4, 8 and every core (workers), against one,
+its magnitude and its vector (normal_gravity_vector, the local frame);
 one point through a NormalGravity and through normal_gravity, against the C++ one-point call
 (BM_Library/point_exact); and the peak memory a call takes above its inputs at the largest size
 with a scalar longitude, against its result's size (tracemalloc).
@@ -79,6 +80,9 @@ def python_round(figures, points, calls=200000):
     for workers in WORKERS:
         fewest(figures, "workers/%d" % workers,
                seconds_per_call(lambda: exact(h, lat, lon, workers=workers)))
+        fewest(figures, "vector/workers/%d" % workers,
+               seconds_per_call(lambda: ellipsofield.normal_gravity_vector(
+                   h, lat, lon, action="none", workers=workers)))
 
 
 def peak_memory(h, lat):
@@ -148,12 +152,13 @@ def main():
             print("| %s, %d points, ms | %s | %.3f | %s | %.3f | %s |" % (
                 method, n, "%.3f" % (c * 1e3) if c else "-", p * 1e3,
                 "%.3f" % (p / c) if c else "-", q * 1e3, "%.3f" % (q / c) if c else "-"))
-    one = py["workers/1"]
-    for workers in WORKERS:
-        p = py["workers/%d" % workers]
-        label = "every core (%d)" % cores if workers == -1 else str(workers)
-        print("| exact, %d points, workers=%s, ms | - | %.1f | %.2f× workers=1 | | |" % (
-            largest, label, p * 1e3, one / p))
+    for name, figure in (("exact", "workers/%d"), ("exact, the vector", "vector/workers/%d")):
+        one = py[figure % 1]
+        for workers in WORKERS:
+            p = py[figure % workers]
+            label = "every core (%d)" % cores if workers == -1 else str(workers)
+            print("| %s, %d points, workers=%s, ms | - | %.1f | %.2f× workers=1 | | |" % (
+                name, largest, label, p * 1e3, one / p))
     c = cpp.get("point_exact")
     c_point = c / 1e6 if c else None  # BM_Library/point_exact makes 10^6 one-point calls
     for name, label in (("scalar_class", "NormalGravity()(h, lat, lon)"),

@@ -1,11 +1,9 @@
 #include "python/broadcast_call.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
+
+#include "python/thread_pieces.h"
 
 namespace ellipsofield::python {
 namespace {
@@ -13,12 +11,7 @@ namespace {
 // Elements per library call at most: wide enough for the library's calls of the widest width
 // it orders its work for (the Taylor series' 16384), small enough that a thread's buffers
 // (128 KB each) stay far below any result worth threads.
-constexpr std::size_t kChunk = 16384;
-// A thread gets at least this many elements, so that starting it costs less than it saves.
-constexpr std::int64_t kFewestPerThread = 512;
-// The threads take contiguous pieces in turn, this many per thread or more, so that a thread
-// on a busy core takes fewer and the others finish its share.
-constexpr std::int64_t kPiecesPerThread = 8;
+constexpr std::int64_t kChunk = 16384;
 
 // Calls visit(byteOffset, innerStride, run, done) for each run of elements [begin, begin +
 // count) that lies along the last dimension.
@@ -119,20 +112,19 @@ class ChunkView {
   std::vector<double> buffer_;
 };
 
-// One thread's work: the pieces of `piece` elements it takes from `next` until none is left,
-// in increasing order, so that its tallies' first indices are its smallest.
+// One thread's work: the pieces it takes until none is left, in increasing order, so that its
+// tallies' first indices are its smallest.
 void runPieces(const NormalGravity& gravity, const RangeCheck& check, const BroadcastCall& call,
-               Pass pass, std::int64_t piece, std::atomic<std::int64_t>& next,
-               std::array<EventTally, kEventKinds>& tallies) {
-  const std::int64_t n = call.size;
-  const auto longest = static_cast<std::size_t>(piece);
+               Pass pass, ThreadPieces& pieces, std::array<EventTally, kEventKinds>& tallies) {
+  const std::size_t longest = pieces.pieceSize();
   ChunkView height(call.height, call, longest);
   ChunkView latitude(call.latitude, call, longest);
   std::optional<ChunkView> longitude;
   if (call.withLongitude) longitude.emplace(call.longitude, call, longest);
   ChunkView output(call.gravity, call, longest);
-  for (std::int64_t at = next.fetch_add(piece); at < n; at = next.fetch_add(piece)) {
-    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(piece, n - at));
+  std::int64_t at = 0;
+  std::size_t count = 0;
+  while (pieces.take(at, count)) {
     const double* h = height.read(at, count);
     const double* lat = latitude.read(at, count);
     const double* lon = longitude ? longitude->read(at, count) : nullptr;
@@ -150,37 +142,12 @@ std::array<EventTally, kEventKinds> runBroadcastCall(const NormalGravity& gravit
                                                      const RangeCheck& check,
                                                      const BroadcastCall& call, Pass pass,
                                                      int workers) {
-  const std::int64_t n = call.size;
-  const std::int64_t threads =
-      std::max<std::int64_t>(1, std::min<std::int64_t>(workers, n / kFewestPerThread));
-  const std::int64_t piece =
-      threads == 1 ? std::max<std::int64_t>(1, std::min<std::int64_t>(kChunk, n))
-                   : std::clamp<std::int64_t>(n / (threads * kPiecesPerThread),
-                                              kFewestPerThread, kChunk);
-  std::atomic<std::int64_t> next{0};
-  std::vector<std::array<EventTally, kEventKinds>> tallies(static_cast<std::size_t>(threads));
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-  auto work = [&](std::int64_t k) {
-    try {
-      runPieces(gravity, check, call, pass, piece, next, tallies[static_cast<std::size_t>(k)]);
-    } catch (...) {
-      failures[static_cast<std::size_t>(k)] = std::current_exception();
-      next.store(n);  // the others stop at their next piece
-    }
-  };
-  std::vector<std::thread> started;
-  for (std::int64_t k = 1; k < threads; ++k) {
-    try {
-      started.emplace_back(work, k);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: those started and the calling thread share the work
-    }
-  }
-  work(0);
-  for (std::thread& thread : started) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  ThreadPieces pieces(call.size, workers, kChunk);
+  std::vector<std::array<EventTally, kEventKinds>> tallies(
+      static_cast<std::size_t>(pieces.threads()));
+  pieces.run([&](std::int64_t k) {
+    runPieces(gravity, check, call, pass, pieces, tallies[static_cast<std::size_t>(k)]);
+  });
   std::array<EventTally, kEventKinds> merged{};
   for (const auto& each : tallies) mergeTallies(merged, each);
   return merged;

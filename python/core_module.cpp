@@ -111,7 +111,7 @@ PYBIND11_MODULE(_core, module) {
   module.def("checked_flattening", &ef::checkedFlattening, "a"_a, "f"_a, "j2"_a, "gm"_a, "omega"_a,
              "gm_without_atmosphere"_a, "precessing_rotation_rate_base"_a);
   module.def("evaluate_vector", &ef::evaluateVector, "evaluator"_a, "height"_a, "latitude"_a,
-             "longitude"_a, "vector"_a, "earth_centred"_a);
+             "longitude"_a, "vector"_a, "earth_centred"_a, "workers"_a);
   module.def("evaluate", &ef::evaluate, "evaluator"_a, "height"_a, "latitude"_a, "longitude"_a,
              "gravity"_a, "workers"_a, "pass_"_a);
   module.attr("PASS_TALLY") = static_cast<int>(ef::Pass::Tally);

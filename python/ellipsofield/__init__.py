@@ -213,20 +213,27 @@ def _instance_of(value, module, name):
     return loaded is not None and isinstance(value, getattr(loaded, name))
 
 
+def _block_origin(block_info, ndim):
+    """Where a dask chunk of the output starts in the whole array, over its first `ndim`
+    dimensions: those of the inputs."""
+    if block_info is None or None not in block_info:
+        return None
+    return tuple(start for start, _ in block_info[None]["array-location"][:ndim])
+
+
 def _dask_block(*blocks, evaluator, workers, block_info=None):
-    origin = None
-    if block_info is not None and None in block_info:
-        origin = tuple(start for start, _ in block_info[None]["array-location"])
-    return _numpy_call(evaluator, blocks, None, workers, origin)
+    return _numpy_call(evaluator, blocks, None, workers,
+                       _block_origin(block_info, blocks[0].ndim))
 
 
-def _dask_call(evaluator, inputs, workers):
-    """A lazy dask array: each chunk is computed on its own when the result is."""
+def _dask_broadcast(inputs):
+    """The inputs as dask arrays of one shape and one chunking, so that each output chunk meets
+    one chunk of each input."""
     da = _sys.modules["dask.array"]
     arrays = [x if isinstance(x, da.Array) else da.asarray(_as_doubles(x, name))
               for x, name in zip(inputs, _INPUT_NAMES)]
     # Broadcast as NumPy does, the dimensions aligned from the last, and the chunks made to
-    # match, so that each output chunk meets one chunk of each input.
+    # match.
     ndim = max(a.ndim for a in arrays)
     arrays = [a[(None,) * (ndim - a.ndim)] for a in arrays]
     index = tuple(range(ndim))
@@ -234,9 +241,16 @@ def _dask_call(evaluator, inputs, workers):
     shape = _np.broadcast_shapes(*(a.shape for a in arrays))
     chunks = tuple(next((a.chunks[d] for a in arrays if a.shape[d] == shape[d]), (shape[d],))
                    for d in range(ndim))
-    arrays = [da.broadcast_to(a, shape, chunks=chunks) for a in arrays]
-    return da.map_blocks(_dask_block, *arrays, dtype=_np.float64, meta=_np.empty((0,) * ndim),
-                         evaluator=evaluator, workers=workers, name="normal_gravity")
+    return [da.broadcast_to(a, shape, chunks=chunks) for a in arrays]
+
+
+def _dask_call(evaluator, inputs, workers):
+    """A lazy dask array: each chunk is computed on its own when the result is."""
+    da = _sys.modules["dask.array"]
+    arrays = _dask_broadcast(inputs)
+    return da.map_blocks(_dask_block, *arrays, dtype=_np.float64,
+                         meta=_np.empty((0,) * arrays[0].ndim), evaluator=evaluator,
+                         workers=workers, name="normal_gravity")
 
 
 def _array_call(evaluator, inputs, workers):
@@ -662,8 +676,10 @@ def normal_gravity(height, latitude, longitude=None, *, method="exact", units="m
 _COMPONENTS = {"ned": ("north", "east", "down"), "ecef": ("x", "y", "z")}
 
 
-def _vector_numpy_call(evaluator, inputs, earth_centred, workers):
-    """The vector over NumPy inputs: the range policy as the magnitude's, then the rows."""
+def _vector_numpy_call(evaluator, inputs, earth_centred, workers, origin=None):
+    """The vector over NumPy inputs: the range policy as the magnitude's, then the rows.
+    `origin` places a chunk's indices in its whole array, for the messages."""
+    workers = _worker_count(workers)
     masks = [_np.ma.getmaskarray(x) for x in inputs if isinstance(x, _np.ma.MaskedArray)]
     arrays = [_as_doubles(_np.ma.getdata(x), name) for x, name in zip(inputs, _INPUT_NAMES)]
     for k, x in enumerate(inputs):
@@ -677,18 +693,36 @@ def _vector_numpy_call(evaluator, inputs, earth_centred, workers):
         # the result's first component for the output's shape.
         events = _core.evaluate(evaluator, views[0], views[1],
                                 views[2] if len(views) == 3 else None, result[..., 0],
-                                _worker_count(workers), _core.PASS_TALLY)
+                                workers, _core.PASS_TALLY)
         if evaluator._action == "error" and any(e[4] is not None for e in events):
-            _raise_first_error(events, shape, None)
+            _raise_first_error(events, shape, origin)
         if evaluator._action == "warning":
-            _warn(events, shape, None, _math.prod(shape))
+            _warn(events, shape, origin, _math.prod(shape))
     flat = [_np.ascontiguousarray(v).reshape(-1) for v in views]
     _core.evaluate_vector(evaluator, flat[0], flat[1], flat[2] if len(flat) == 3 else None,
-                          result.reshape(-1, 3), earth_centred)
+                          result.reshape(-1, 3), earth_centred, workers)
     if masks:
         mask = _np.logical_or.reduce([_np.broadcast_to(m, shape) for m in masks])
         return _np.ma.masked_array(result, mask=_np.repeat(mask[..., None], 3, axis=-1))
     return result
+
+
+def _vector_dask_block(*blocks, evaluator, earth_centred, workers, block_info=None):
+    return _vector_numpy_call(evaluator, blocks, earth_centred, workers,
+                              _block_origin(block_info, blocks[0].ndim))
+
+
+def _vector_dask_call(evaluator, inputs, earth_centred, workers):
+    """A lazy dask array of the inputs' chunks and a last axis of the 3 components, in one
+    chunk: each chunk is computed on its own when the result is."""
+    da = _sys.modules["dask.array"]
+    arrays = _dask_broadcast(inputs)
+    ndim = arrays[0].ndim
+    return da.map_blocks(_vector_dask_block, *arrays, dtype=_np.float64,
+                         chunks=arrays[0].chunks + ((3,),), new_axis=ndim,
+                         meta=_np.empty((0,) * (ndim + 1)), evaluator=evaluator,
+                         earth_centred=earth_centred, workers=workers,
+                         name="normal_gravity_vector")
 
 
 def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", method="exact",
@@ -711,32 +745,37 @@ def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", meth
         As for :func:`normal_gravity`. The range policy reports what it reports for the
         magnitude of the exact method.
     workers : int, optional
-        Threads of the range policy's pass; the vector itself is computed on one thread.
+        Threads of the call, the range policy's pass and the vector's, which take contiguous
+        pieces of the output in turn; -1 is every core the process may use. The bits do not
+        depend on it.
 
     Returns
     -------
-    vector : ndarray or DataArray
+    vector : ndarray, DataArray or dask array
         The inputs' broadcast shape with a last axis of 3, in the frame's order; masked where
         an input is masked. For a DataArray among the inputs, a DataArray with the inputs'
         dimensions and coordinates and a last dimension ``component`` whose coordinate names
         the components (``"north"``, ``"east"``, ``"down"`` or ``"x"``, ``"y"``, ``"z"``), and
-        the attribute ``units``.
+        the attribute ``units``. For a dask array among them, a lazy dask array with the
+        inputs' chunks and the last axis in one chunk of 3.
 
     Raises
     ------
     ValueError
         For a method other than ``"exact"``, a frame other than ``"ned"`` or ``"ecef"``, a
-        setting refused as :func:`normal_gravity` refuses it, or with ``action="error"`` at the
-        first element reported.
+        setting or a ``workers`` refused as :func:`normal_gravity` refuses it, or with
+        ``action="error"`` at the first element reported (for a dask array, when the chunk
+        that holds it is computed).
     TypeError
-        For an argument of the wrong type, or a dask array (compute it first, or hand it in
-        inside a DataArray).
+        For an argument of the wrong type.
 
     Notes
     -----
     In m/s² the magnitude of the north and down components, as the exact method forms it, is
     :func:`normal_gravity`'s value bit for bit; in ft/s² within two units in the last place.
-    The broadcast inputs are copied once, contiguous, beside the result.
+    The broadcast inputs are copied once, contiguous, beside the result. The GIL is released
+    while the values are computed. A dask array's chunks each report their own events, with
+    indices in the whole array.
 
     Examples
     --------
@@ -744,7 +783,7 @@ def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", meth
     >>> print(ellipsofield.normal_gravity_vector(10000.0, 45.0))
     [-8.13519878e-05  0.00000000e+00  9.77541419e+00]
     >>> print(ellipsofield.normal_gravity_vector([0.0, 1e5], 45.0, 30.0, frame="ecef",
-    ...                                          ellipsoid="GRS80"))
+    ...                                          ellipsoid="GRS80", workers=2))
     [[-6.00504609 -3.46701498 -6.93402995]
      [-5.819951   -3.36015028 -6.72143923]]
     """
@@ -757,11 +796,9 @@ def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", meth
     earth_centred = frame == "ecef"
     if evaluator.settings["method"] != "exact":
         _core.evaluate_vector(evaluator, _np.empty(0), _np.empty(0), None, _np.empty((0, 3)),
-                              earth_centred)
+                              earth_centred, 1)
     inputs = (height, latitude) if longitude is None else (height, latitude, longitude)
-    if any(_instance_of(x, "dask.array", "Array") for x in inputs):
-        raise TypeError("normal_gravity_vector takes no dask arrays; compute them first, or "
-                        "give them inside a DataArray")
+    _worker_count(workers)  # refused now, not when a dask result is computed
     if any(_instance_of(x, "xarray", "DataArray") for x in inputs):
         xr = _sys.modules["xarray"]
         result = xr.apply_ufunc(
@@ -773,6 +810,8 @@ def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", meth
         result.name = "normal_gravity_vector"
         result.attrs["units"] = _RESULT_UNITS[evaluator.settings["units"]]
         return result
+    if any(_instance_of(x, "dask.array", "Array") for x in inputs):
+        return _vector_dask_call(evaluator, inputs, earth_centred, workers)
     if any(_instance_of(x, "pandas", "Series") for x in inputs):
         inputs = tuple(x.to_numpy() if _instance_of(x, "pandas", "Series") else x
                        for x in inputs)

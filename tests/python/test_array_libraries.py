@@ -59,40 +59,60 @@ class TestXarray:
             ellipsofield.normal_gravity(xr.DataArray([1.0]), 45.0, out=np.zeros(1))
 
 
+# The magnitude and the vector take dask arrays alike; the vector adds its components' axis,
+# in one chunk.
+BOTH_FUNCTIONS = pytest.mark.parametrize("function, component_chunks", [
+    (ellipsofield.normal_gravity, ()),
+    (ellipsofield.normal_gravity_vector, ((3,),)),
+], ids=["magnitude", "vector"])
+
+
 class TestDask:
-    @pytest.mark.parametrize("chunks, others", [
-        (1000, lambda lat, lon: (lat, lon)),
-        (1000, lambda lat, lon: (45.0, None)),
-        (((1500, 2500),), lambda lat, lon: (lat.reshape(1, -1)[:, :4000], 10.0)),
-    ])
-    def test_a_lazy_array_computed_chunk_by_chunk(self, da, chunks, others):
+    @BOTH_FUNCTIONS
+    @pytest.mark.parametrize("shape, chunks, others", [
+        ((4000,), 1000, lambda lat, lon: (lat, lon)),
+        ((4000,), 1000, lambda lat, lon: (45.0, None)),
+        ((4000,), ((1500, 2500),), lambda lat, lon: (lat.reshape(1, -1)[:, :4000], 10.0)),
+        # Chunked along both axes, against NumPy inputs of one axis and of both.
+        ((40, 100), (15, 30), lambda lat, lon: (lat[:100], lon.reshape(40, 100))),
+    ], ids=["arrays", "numbers", "a-row-of-one-chunk", "two-axes-chunked"])
+    def test_a_lazy_array_computed_chunk_by_chunk(self, da, function, component_chunks, shape,
+                                                  chunks, others):
         h, lat, lon = random_points(4000, 9)
+        h = h.reshape(shape)
         calls = []
         # Counts the chunks read (given its type, dask calls it on no trial block).
         height = da.from_array(h, chunks=chunks).map_blocks(
             lambda b: calls.append(1) or b, meta=np.array((), dtype=np.float64))
         second, third = others(lat, lon)
-        got = EXACT(height, second, third, workers=2)
+        got = function(height, second, third, action="none", workers=2)
         assert isinstance(got, da.Array) and not calls  # nothing computed yet
-        assert same_bits(got.compute(), EXACT(h, second, third))
-        assert len(calls) == height.numblocks[0]
+        assert got.chunks[got.ndim - len(component_chunks):] == component_chunks
+        assert same_bits(got.compute(), function(h, second, third, action="none"))
+        assert len(calls) == np.prod(height.numblocks)
 
-    def test_chunks_that_differ_between_inputs_are_matched(self, da):
+    @BOTH_FUNCTIONS
+    def test_chunks_that_differ_between_inputs_are_matched(self, da, function, component_chunks):
         h, lat, _ = random_points(600, 4)
-        grid = EXACT(da.from_array(h[:30], chunks=7)[:, None],
-                     da.from_array(lat[:20], chunks=6)[None, :], np.zeros(20))
-        assert grid.shape == (30, 20)
-        assert same_bits(grid.compute(), EXACT(h[:30, None], lat[None, :20], 0.0))
+        grid = function(da.from_array(h[:30], chunks=7)[:, None],
+                        da.from_array(lat[:20], chunks=6)[None, :], np.zeros(20),
+                        action="none")
+        assert grid.shape[:2] == (30, 20)
+        assert same_bits(grid.compute(), function(h[:30, None], lat[None, :20], 0.0,
+                                                  action="none"))
 
-    def test_each_chunk_reports_with_indices_in_the_whole_array(self, da):
+    @BOTH_FUNCTIONS
+    def test_each_chunk_reports_with_indices_in_the_whole_array(self, da, function,
+                                                                component_chunks):
         heights = da.from_array(np.array([1.0, 2.0, 3.0, -1.0, 5.0, -6.0]), chunks=2)
-        lazy = ellipsofield.normal_gravity(heights, 45.0)
+        lazy = function(heights, 45.0)
         with warnings.catch_warnings(record=True) as caught:
             warnings.simplefilter("always")
             lazy.compute(scheduler="sync")
         assert sorted(str(w.message).rsplit("index ", 1)[1] for w in caught) == ["3)", "5)"]
+        refusing = function(heights, 45.0, action="error")  # lazy: nothing refused yet
         with pytest.raises(ValueError, match=r"\(at index 3\)"):
-            ellipsofield.normal_gravity(heights, 45.0, action="error").compute(scheduler="sync")
+            refusing.compute(scheduler="sync")
 
 
 class TestPandas:

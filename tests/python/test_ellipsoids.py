@@ -159,6 +159,8 @@ class TestVector:
         (dict(method="taylor"), ValueError, "exact method"),
         (dict(frame="enu"), ValueError, "frame must be"),
         (dict(frame=None), TypeError, "frame must be"),
+        (dict(workers=0), ValueError, "workers must be"),
+        (dict(workers=2.0), TypeError, "workers must be"),
     ])
     def test_refused_requests(self, keywords, error, text):
         with pytest.raises(error, match=text):
@@ -210,7 +212,15 @@ class TestVector:
         assert same_bits(vector.compute().values,
                          ellipsofield.normal_gravity_vector(heights, 45.0))
 
-    def test_dask_arrays_are_refused(self):
-        da = optional_module("dask.array", "python3-dask")
-        with pytest.raises(TypeError, match="dask"):
-            ellipsofield.normal_gravity_vector(da.zeros(4, chunks=2), 45.0)
+    @pytest.mark.parametrize("n", [4097, 100_003])  # neither a multiple of the pieces
+    def test_the_bits_do_not_depend_on_the_workers(self, n):
+        h, lat, lon = random_points(n, 23)
+        for frame in ("ned", "ecef"):
+            one = ellipsofield.normal_gravity_vector(h, lat, lon, frame=frame, action="none")
+            for workers in (3, 8, -1):
+                assert same_bits(ellipsofield.normal_gravity_vector(
+                    h, lat, lon, frame=frame, action="none", workers=workers), one)
+            # Each row is its element's own vector, wherever its piece began.
+            for k in (0, 4095, 4096, n - 1):
+                assert same_bits(one[k], ellipsofield.normal_gravity_vector(
+                    h[k], lat[k], lon[k], frame=frame, action="none"))
