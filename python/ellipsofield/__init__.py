@@ -247,6 +247,7 @@ def _dask_broadcast(inputs):
 def _dask_call(evaluator, inputs, workers):
     """A lazy dask array: each chunk is computed on its own when the result is."""
     da = _sys.modules["dask.array"]
+    _worker_count(workers)  # refused now, not when the result is computed
     arrays = _dask_broadcast(inputs)
     return da.map_blocks(_dask_block, *arrays, dtype=_np.float64,
                          meta=_np.empty((0,) * arrays[0].ndim), evaluator=evaluator,

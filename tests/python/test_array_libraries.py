@@ -92,6 +92,14 @@ class TestDask:
         assert len(calls) == np.prod(height.numblocks)
 
     @BOTH_FUNCTIONS
+    @pytest.mark.parametrize("workers, error", [(0, ValueError), (2.0, TypeError)])
+    def test_bad_workers_are_refused_before_anything_is_computed(self, da, function,
+                                                                 component_chunks, workers,
+                                                                 error):
+        with pytest.raises(error, match="workers must be"):
+            function(da.zeros(10, chunks=5), 45.0, workers=workers)
+
+    @BOTH_FUNCTIONS
     def test_chunks_that_differ_between_inputs_are_matched(self, da, function, component_chunks):
         h, lat, _ = random_points(600, 4)
         grid = function(da.from_array(h[:30], chunks=7)[:, None],
