@@ -330,7 +330,7 @@ class Ellipsoid:
 
     Notes
     -----
-    The other constants (b, E, e², e′², m, q0, γe, γp, k) are derived from the four when an
+    The other constants (b, E, e², e′², m, q0, γe, γp, k, J2) are derived from the four when an
     evaluator is made. ``"WGS84"`` and ``"GRS80"`` are given by name; only ``"WGS84"`` gives the
     block's bits, which come from its published derived constants rather than a derivation.
 
@@ -407,9 +407,9 @@ class NormalGravity(_core.Evaluator):
     ----------
     method : {"exact", "close", "taylor"}, optional
         ``"exact"`` (the default) has no height limit and is within 2e-12 of GeographicLib to
-        10,000 km; ``"close"`` (the close approximation) and ``"taylor"`` (the second-order Taylor series in height) are meant for heights from
-        0 to 20000 m (65616.7979 ft), above which the range policy reports them. ``"taylor"``
-        reads no longitude.
+        10,000 km; ``"close"`` (the close approximation) and ``"taylor"`` (the second-order
+        Taylor series in height) are meant for heights from 0 to 20000 m (65616.7979 ft), above
+        which the range policy reports them. ``"taylor"`` reads no longitude.
     units : {"metric", "english"}, optional
         Heights in m and gravity in m/s², or heights in ft and gravity in ft/s².
     atmosphere : bool, optional
@@ -527,8 +527,8 @@ class NormalGravity(_core.Evaluator):
         Notes
         -----
         The inputs are broadcast as NumPy broadcasts, without copying: beyond the result, a
-        call takes a few buffers of a few thousand elements per thread. An input of another
-        real dtype than float64 is converted first, at its own size. The GIL is released
+        call takes at most four buffers of 16384 elements (128 KB each) per thread. An input of
+        another real dtype than float64 is converted first, at its own size. The GIL is released
         while the values are computed. A dask array's chunks each report their own events,
         with indices in the whole array.
 
