@@ -726,6 +726,13 @@ def _vector_dask_call(evaluator, inputs, earth_centred, workers):
                          name="normal_gravity_vector")
 
 
+def _vector_array_call(evaluator, inputs, earth_centred, workers):
+    """NumPy or dask inputs, as xarray hands them over."""
+    if any(_instance_of(x, "dask.array", "Array") for x in inputs):
+        return _vector_dask_call(evaluator, inputs, earth_centred, workers)
+    return _vector_numpy_call(evaluator, inputs, earth_centred, workers)
+
+
 def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", method="exact",
                           units="metric", atmosphere=True, precessing_date=None,
                           centrifugal=True, ellipsoid="WGS84", action="warning", workers=1):
@@ -803,10 +810,8 @@ def normal_gravity_vector(height, latitude, longitude=None, *, frame="ned", meth
     if any(_instance_of(x, "xarray", "DataArray") for x in inputs):
         xr = _sys.modules["xarray"]
         result = xr.apply_ufunc(
-            lambda *arrays: _vector_numpy_call(evaluator, arrays, earth_centred, workers),
-            *inputs, output_core_dims=[["component"]], dask="parallelized",
-            output_dtypes=[_np.float64], dask_gufunc_kwargs={"output_sizes": {"component": 3}},
-            keep_attrs=False)
+            lambda *arrays: _vector_array_call(evaluator, arrays, earth_centred, workers),
+            *inputs, output_core_dims=[["component"]], dask="allowed", keep_attrs=False)
         result = result.assign_coords(component=list(_COMPONENTS[frame]))
         result.name = "normal_gravity_vector"
         result.attrs["units"] = _RESULT_UNITS[evaluator.settings["units"]]

@@ -110,9 +110,13 @@ class TestDask:
                                                   action="none"))
 
     @BOTH_FUNCTIONS
+    @pytest.mark.parametrize("in_a_dataarray", [False, True], ids=["bare", "in-a-dataarray"])
     def test_each_chunk_reports_with_indices_in_the_whole_array(self, da, function,
-                                                                component_chunks):
+                                                                component_chunks,
+                                                                in_a_dataarray, request):
         heights = da.from_array(np.array([1.0, 2.0, 3.0, -1.0, 5.0, -6.0]), chunks=2)
+        if in_a_dataarray:
+            heights = request.getfixturevalue("xr").DataArray(heights, dims="point")
         lazy = function(heights, 45.0)
         with warnings.catch_warnings(record=True) as caught:
             warnings.simplefilter("always")
