@@ -48,22 +48,14 @@ LevelEllipsoid storedWgs84() {
   return wgs84LevelEllipsoid(constants);
 }
 
-// A preset's constants are its own (WGS 84's the stored literals); another ellipsoid's are
-// derived from its four. The optional constants are the ones the Ellipsoid holds.
+// WGS 84's constants are its stored literals; any other ellipsoid's, GRS 80's too, are derived
+// from the four it holds (GRS 80's f already the one its J2 gives). The optional constants are
+// the ones the Ellipsoid holds.
 LevelEllipsoid levelEllipsoidOf(const Ellipsoid& ellipsoid) {
-  LevelEllipsoid level;
-  switch (ellipsoid.preset()) {
-    case Ellipsoid::Preset::WGS84:
-      level = storedWgs84();
-      break;
-    case Ellipsoid::Preset::GRS80:
-      level = grs80LevelEllipsoid();
-      break;
-    default:
-      level = levelEllipsoid(ellipsoid.semiMajorAxis(), ellipsoid.flattening(), ellipsoid.gm(),
-                             ellipsoid.rotationRate());
-      break;
-  }
+  LevelEllipsoid level = ellipsoid.preset() == Ellipsoid::Preset::WGS84
+                             ? storedWgs84()
+                             : levelEllipsoid(ellipsoid.semiMajorAxis(), ellipsoid.flattening(),
+                                              ellipsoid.gm(), ellipsoid.rotationRate());
   level.gmNoAtmosphere = ellipsoid.gmWithoutAtmosphere().value_or(0.0);
   level.precessingRotationRateBase = ellipsoid.precessingRotationRateBase().value_or(0.0);
   return level;

@@ -68,10 +68,9 @@ void vectorOverArrays(const Settings& settings, const NormalGravityKernel& kerne
     if (size != n) throw std::invalid_argument("ellipsofield: the arrays differ in length");
   }
   if (n == 0) return;
-  for (const void* data :
-       {static_cast<const void*>(height.data()), static_cast<const void*>(latitudeDegrees.data()),
-        static_cast<const void*>(longitudeDegrees.data()), static_cast<const void*>(first.data()),
-        static_cast<const void*>(second.data()), static_cast<const void*>(third.data())}) {
+  for (const double* data : std::initializer_list<const double*>{
+           height.data(), latitudeDegrees.data(), longitudeDegrees.data(), first.data(),
+           second.data(), third.data()}) {
     if (data == nullptr) {
       throw std::invalid_argument("ellipsofield: a view with no data for a non-zero length");
     }

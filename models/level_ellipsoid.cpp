@@ -49,9 +49,13 @@ double centrifugalRatioOf(double a, double b, double gm, double omega) {
   return (b / gm) * omega * omega * a * a;
 }
 
-// The constants that follow from the geometry and m, in order; the fields up to
-// `centrifugalRatio` are set.
+// The constants that follow from the defining constants and the geometry, in order: e′², m,
+// then those of the normal potential; the fields up to `linearEccentricity` are set.
 void deriveNormalPotentialConstants(LevelEllipsoid& ellipsoid) {
+  ellipsoid.secondEccentricitySquared =
+      ellipsoid.eccentricitySquared / (ellipsoid.axisRatio * ellipsoid.axisRatio);  // e′²
+  ellipsoid.centrifugalRatio = centrifugalRatioOf(ellipsoid.semiMajorAxis, ellipsoid.semiMinorAxis,
+                                                  ellipsoid.gm, ellipsoid.rotationRate);
   const ReducedQFunctions atB =
       reducedQFunctions(ellipsoid.secondEccentricitySquared);  // t = (E/b)²
   ellipsoid.reducedQ0 = atB.q;
@@ -142,13 +146,10 @@ LevelEllipsoid levelEllipsoid(double a, double f, double gm, double omega) {
   ellipsoid.gm = gm;
   ellipsoid.rotationRate = omega;
   // The geometry, from the definition of f and E² = a² − b², formed without cancellation.
-  ellipsoid.semiMinorAxis = a * (1.0 - f);        // b
-  ellipsoid.axisRatio = 1.0 - f;                  // b/a
-  ellipsoid.eccentricitySquared = f * (2.0 - f);  // e²
-  ellipsoid.secondEccentricitySquared =
-      ellipsoid.eccentricitySquared / (ellipsoid.axisRatio * ellipsoid.axisRatio);  // e′²
-  ellipsoid.linearEccentricity = a * std::sqrt(ellipsoid.eccentricitySquared);      // E = ae
-  ellipsoid.centrifugalRatio = centrifugalRatioOf(a, ellipsoid.semiMinorAxis, gm, omega);
+  ellipsoid.semiMinorAxis = a * (1.0 - f);                                      // b
+  ellipsoid.axisRatio = 1.0 - f;                                                // b/a
+  ellipsoid.eccentricitySquared = f * (2.0 - f);                                // e²
+  ellipsoid.linearEccentricity = a * std::sqrt(ellipsoid.eccentricitySquared);  // E = ae
   deriveNormalPotentialConstants(ellipsoid);
   // γe and γp (H+M, Eqs 2-73, 2-74) with e′ q0′ / q0 = P0 / Q0, finite for a sphere.
   const double m = ellipsoid.centrifugalRatio;
@@ -177,11 +178,7 @@ LevelEllipsoid wgs84LevelEllipsoid(const Wgs84Constants& stored) {
   ellipsoid.semiMinorAxis = stored.semiMinorAxis;
   ellipsoid.axisRatio = stored.axisRatio;
   ellipsoid.eccentricitySquared = stored.eccentricitySquared;
-  ellipsoid.secondEccentricitySquared =
-      stored.eccentricitySquared / (stored.axisRatio * stored.axisRatio);
   ellipsoid.linearEccentricity = stored.linearEccentricity;
-  ellipsoid.centrifugalRatio = centrifugalRatioOf(stored.semiMajorAxis, stored.semiMinorAxis,
-                                                  stored.gm, stored.rotationRate);
   deriveNormalPotentialConstants(ellipsoid);
   ellipsoid.equatorialGravity = stored.equatorialGravity;
   ellipsoid.somiglianaConstant = stored.somiglianaConstant;
