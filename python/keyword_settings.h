@@ -17,10 +17,6 @@ Settings keywordSettings(const pybind11::handle& method, const pybind11::handle&
                          const pybind11::handle& atmosphere, const pybind11::handle& precessingDate,
                          const pybind11::handle& centrifugal, const pybind11::handle& ellipsoid);
 
-}  // namespace ellipsofield::python
-
-namespace ellipsofield::python {
-
 // action "none" | "warning" | "error"; TypeError for another type, ValueError with the block's
 // message for another text.
 Action actionKeyword(const pybind11::handle& value);

@@ -2,14 +2,12 @@
 
 #include <cmath>
 
+#include "models/constants.h"
 #include "models/height_limit.h"
 #include "models/range_messages.h"
 
 namespace ellipsofield::python {
 namespace {
-
-// Heights are compared in metres: the block multiplies a height in feet by this, as here.
-constexpr double kFeetPerMetre = 3.280839895013123;
 
 void count(EventTally& tally, std::int64_t index) {
   if (tally.count++ == 0) tally.first = index;
@@ -17,6 +15,8 @@ void count(EventTally& tally, std::int64_t index) {
 
 }  // namespace
 
+// Heights are compared in metres, a height in feet multiplied by the reciprocal, as the block
+// does.
 RangeCheck::RangeCheck(const Settings& settings)
     : heightScale_(settings.units == Units::English ? 1.0 / kFeetPerMetre : 1.0),
       readsLongitude_(settings.method != Method::TaylorSeries),

@@ -103,6 +103,24 @@ def _as_doubles(value, name):
     raise TypeError("%s must be real numbers, not %s" % (name, array.dtype))
 
 
+def _unmasked_doubles(inputs):
+    """The inputs as _as_doubles makes them, with the masks of the masked arrays among them; a
+    masked element is NaN, which no range check reports."""
+    masks = [_np.ma.getmaskarray(x) for x in inputs if isinstance(x, _np.ma.MaskedArray)]
+    if not masks:
+        return [_as_doubles(x, name) for x, name in zip(inputs, _INPUT_NAMES)], masks
+    arrays = [_as_doubles(_np.ma.getdata(x), name) for x, name in zip(inputs, _INPUT_NAMES)]
+    for k, x in enumerate(inputs):
+        if isinstance(x, _np.ma.MaskedArray) and x.mask is not _np.ma.nomask:
+            arrays[k] = _np.where(_np.ma.getmaskarray(x), _np.nan, arrays[k])
+    return arrays, masks
+
+
+def _combined_mask(masks, shape):
+    """Where any of the masks holds, over the broadcast shape; None for no masks."""
+    return _np.logical_or.reduce([_np.broadcast_to(m, shape) for m in masks]) if masks else None
+
+
 def _same_layout(a, b):
     return (a.__array_interface__["data"][0] == b.__array_interface__["data"][0]
             and a.strides == b.strides)
@@ -146,15 +164,7 @@ def _numpy_call(evaluator, inputs, out, workers, origin=None):
     """The call on NumPy inputs (or anything NumPy takes), broadcast in place: no broadcast copy.
     `origin` places a chunk's indices in its whole array, for the messages."""
     workers = _worker_count(workers)
-    masks = [_np.ma.getmaskarray(x) for x in inputs if isinstance(x, _np.ma.MaskedArray)]
-    if masks:
-        arrays = [_as_doubles(_np.ma.getdata(x), name) for x, name in zip(inputs, _INPUT_NAMES)]
-        # A masked element computes as NaN, which no range check reports.
-        for k, x in enumerate(inputs):
-            if isinstance(x, _np.ma.MaskedArray) and x.mask is not _np.ma.nomask:
-                arrays[k] = _np.where(_np.ma.getmaskarray(x), _np.nan, arrays[k])
-    else:
-        arrays = [_as_doubles(x, name) for x, name in zip(inputs, _INPUT_NAMES)]
+    arrays, masks = _unmasked_doubles(inputs)
     shape = _np.broadcast_shapes(*(a.shape for a in arrays))
 
     target = None
@@ -193,7 +203,7 @@ def _numpy_call(evaluator, inputs, out, workers, origin=None):
         _core.evaluate(evaluator, height, latitude, longitude, result, workers,
                        _core.PASS_COMPUTE)
 
-    mask = _np.logical_or.reduce([_np.broadcast_to(m, shape) for m in masks]) if masks else None
+    mask = _combined_mask(masks, shape)
     if out is not None:
         if result is not _np.ma.getdata(out):
             _np.copyto(_np.ma.getdata(out), result)
@@ -681,11 +691,7 @@ def _vector_numpy_call(evaluator, inputs, earth_centred, workers, origin=None):
     """The vector over NumPy inputs: the range policy as the magnitude's, then the rows.
     `origin` places a chunk's indices in its whole array, for the messages."""
     workers = _worker_count(workers)
-    masks = [_np.ma.getmaskarray(x) for x in inputs if isinstance(x, _np.ma.MaskedArray)]
-    arrays = [_as_doubles(_np.ma.getdata(x), name) for x, name in zip(inputs, _INPUT_NAMES)]
-    for k, x in enumerate(inputs):
-        if isinstance(x, _np.ma.MaskedArray) and x.mask is not _np.ma.nomask:
-            arrays[k] = _np.where(_np.ma.getmaskarray(x), _np.nan, arrays[k])
+    arrays, masks = _unmasked_doubles(inputs)
     shape = _np.broadcast_shapes(*(a.shape for a in arrays))
     result = _allocate(shape + (3,))
     views = [_np.broadcast_to(a, shape) for a in arrays]
@@ -702,8 +708,8 @@ def _vector_numpy_call(evaluator, inputs, earth_centred, workers, origin=None):
     flat = [_np.ascontiguousarray(v).reshape(-1) for v in views]
     _core.evaluate_vector(evaluator, flat[0], flat[1], flat[2] if len(flat) == 3 else None,
                           result.reshape(-1, 3), earth_centred, workers)
-    if masks:
-        mask = _np.logical_or.reduce([_np.broadcast_to(m, shape) for m in masks])
+    mask = _combined_mask(masks, shape)
+    if mask is not None:
         return _np.ma.masked_array(result, mask=_np.repeat(mask[..., None], 3, axis=-1))
     return result
 
