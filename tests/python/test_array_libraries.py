@@ -140,6 +140,13 @@ class TestPandas:
         with pytest.raises(ValueError, match="share one index"):
             EXACT(pd.Series([1.0, 2.0]), pd.Series([1.0, 2.0], index=[5, 6]))
 
+    @BOTH_FUNCTIONS
+    def test_a_missing_value_is_refused_rather_than_read_beneath(self, pd, function,
+                                                                 component_chunks):
+        # A nullable array's NA has no number; what lies under it in memory is not one either.
+        with pytest.raises(TypeError, match="height must be real numbers"):
+            function(pd.array([1.0, None]), 45.0)
+
 
 @pytest.mark.filterwarnings("ignore::DeprecationWarning")  # the cluster's event loop library
 def test_a_local_cluster_of_two_processes_gives_the_direct_calls_bits(da):
