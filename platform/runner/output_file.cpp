@@ -25,10 +25,6 @@ std::string systemError(const std::string& what, const std::string& name) {
   return what + " " + name + ": " + std::strerror(errno);
 }
 
-std::string shownPath(const std::string& path) {
-  return escapedForMessage(path, kShownPathLength);
-}
-
 // The named temporary file of the run, for a signal handler to remove; the handler may use
 // only what is async-signal-safe, so the path is kept in a plain array.
 char gTemporaryPath[PATH_MAX + 1];
