@@ -25,6 +25,10 @@ std::string systemError(const std::string& what, const std::string& name) {
   return what + " " + name + ": " + std::strerror(errno);
 }
 
+// The start of the new file's temporary name beside the output, before the letters that make
+// it unique: alike for a file made named and for an unnamed one named at the end.
+constexpr char kTemporaryPrefix[] = "/.ellipsofield-sim-";
+
 // The named temporary file of the run, for a signal handler to remove; the handler may use
 // only what is async-signal-safe, so the path is kept in a plain array.
 char gTemporaryPath[PATH_MAX + 1];
@@ -151,7 +155,7 @@ std::string creationProblem(const std::string& name, const std::string& director
 std::string temporaryName(const std::string& directory) {
   static std::mt19937 generator{std::random_device{}()};
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string name = directory + "/.ellipsofield-sim-";
+  std::string name = directory + kTemporaryPrefix;
   for (int k = 0; k < 8; ++k) name += kLetters[generator() % (sizeof kLetters - 1)];
   return name;
 }
@@ -190,7 +194,7 @@ OutputFile::OutputFile(const std::string& path)
     fd_ = -1;
   }
   if (fd_ < 0) {
-    std::string pattern = directory + "/.ellipsofield-sim-XXXXXX";
+    std::string pattern = directory + kTemporaryPrefix + "XXXXXX";
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) throw SetupError(creationProblem(name_, directory));
     temporary_ = pattern;
