@@ -245,17 +245,9 @@ void OutputFile::keep() {
   if (unnamed_) nameUnnamedFile();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
-    const std::string message = systemError("cannot write", name_);
-    discard();
-    throw SetupError(message);
-  }
+  if (::close(fd) != 0) failWriting();
   if (!temporary_.empty()) {
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-      const std::string message = systemError("cannot write", name_);
-      discard();
-      throw SetupError(message);
-    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) failWriting();
     temporary_.clear();
     forgetTemporary();
   }
@@ -278,7 +270,11 @@ void OutputFile::nameUnnamedFile() {
     forgetTemporary();
     if (errno != EEXIST) break;
   }
-  const std::string message = systemError("cannot write", name_);
+  failWriting();
+}
+
+void OutputFile::failWriting() {
+  const std::string message = systemError("cannot write", name_);  // before discard sets errno
   discard();
   throw SetupError(message);
 }
