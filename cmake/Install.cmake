@@ -11,6 +11,7 @@ include(CMakePackageConfigHelpers)
 
 # The packages' version is the project's with a Debian revision, 1.0.0-1.
 set(ELLIPSOFIELD_DEBIAN_REVISION 1)
+set(ELLIPSOFIELD_DEBIAN_VERSION ${PROJECT_VERSION}-${ELLIPSOFIELD_DEBIAN_REVISION})
 set(ELLIPSOFIELD_MAINTAINER "The ellipsofield authors <ellipsofield@example.org>")
 
 set(ELLIPSOFIELD_DEBIAN_PACKAGE_block ellipsofield)
@@ -88,8 +89,6 @@ endif()
 # Each package's copyright, in Debian's machine-readable form, and its Debian changelog,
 # compressed as Debian keeps it. The changelog is for the packages alone: a plain
 # `cmake --install` leaves it out, an install of a named component (as CPack makes) has it.
-set(version ${PROJECT_VERSION}-${ELLIPSOFIELD_DEBIAN_REVISION})
-set(maintainer "${ELLIPSOFIELD_MAINTAINER}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
   ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
 ellipsofield_gzip(${PROJECT_BINARY_DIR}/debian/changelog.Debian)
@@ -100,8 +99,6 @@ foreach(component IN LISTS ELLIPSOFIELD_COMPONENTS)
   install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz DESTINATION ${doc_dir}
     COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
-unset(version)
-unset(maintainer)
 
 # CPACK_STRIP_FILES strips the programs and shared objects of their symbols, as strip does by
 # default. Debian's own packaging tools also drop the compiler's .comment and .note sections and

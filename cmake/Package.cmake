@@ -21,11 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(full_version ${PROJECT_VERSION}-${ELLIPSOFIELD_DEBIAN_REVISION})
 
 # Each description's first line is the summary, the rest its long description; CPack indents
 # the lines as the control file wants them.
-set(CPACK_DEBIAN_BLOCK_PACKAGE_NAME ellipsofield)
+set(CPACK_DEBIAN_BLOCK_PACKAGE_NAME ${ELLIPSOFIELD_DEBIAN_PACKAGE_block})
 set(CPACK_COMPONENT_BLOCK_DESCRIPTION "WGS 84 normal gravity block for a simulation host
 The block module ellipsofield.so computes WGS 84 normal gravity by the Taylor
 series, the close approximation or the exact formulas, for a block-diagram
@@ -42,17 +41,17 @@ block. This package holds the shared library.")
 # that run ldconfig for any library under /usr/lib; they are redundant and harmless.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libellipsofield-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${ELLIPSOFIELD_DEBIAN_PACKAGE_development})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-  "${ELLIPSOFIELD_DEBIAN_PACKAGE_library} (= ${full_version})")
+  "${ELLIPSOFIELD_DEBIAN_PACKAGE_library} (= ${ELLIPSOFIELD_DEBIAN_VERSION})")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "WGS 84 normal gravity - development files
 The block's normal gravity for C++ programs: the Taylor series, the close
 approximation and the exact formulas over arrays, with the same bits as the
 block. This package holds the headers, the static library, the CMake package
 (find_package(ellipsofield)) and the pkg-config file.")
 
-set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-ellipsofield)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${ELLIPSOFIELD_DEBIAN_PACKAGE_python})
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION "WGS 84 normal gravity - Python 3 module
 The block's normal gravity over NumPy arrays: the Taylor series, the close
@@ -60,6 +59,5 @@ approximation and the exact formulas, with the same bits as the block.")
 if(ELLIPSOFIELD_PYTHON_DEPENDS)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${ELLIPSOFIELD_PYTHON_DEPENDS}")
 endif()
-unset(full_version)
 
 include(CPack)

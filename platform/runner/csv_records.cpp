@@ -28,13 +28,13 @@ constexpr std::array<bool, 256> kLineEnds = stopTable("\n\r");
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
+}  // namespace
+
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
-
-}  // namespace
 
 CsvRecordReader::CsvRecordReader(int fd, std::string sourceName, std::size_t readBytes)
     : fd_(fd), sourceName_(std::move(sourceName)), buffer_(std::max<std::size_t>(readBytes, 1)) {

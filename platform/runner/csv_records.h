@@ -64,6 +64,9 @@ class CsvFields {
   std::size_t count_ = 0;
 };
 
+// `text` without the spaces and tabs around it: a column name as the header means it.
+std::string_view trimmed(std::string_view text);
+
 struct CsvRecord {
   CsvFields fields;      // unquoted; valid until the next read
   std::size_t line = 0;  // the line the record starts on, from 1

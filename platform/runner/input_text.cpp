@@ -47,7 +47,7 @@ TrajectorySource openTrajectory(const std::optional<std::string>& path) {
   std::string name = "standard input";
   if (*path != "-") {
     // Messages name the file as the user can read its name.
-    name = escapedForMessage(*path, kShownPathLength);
+    name = shownPath(*path);
     source.fd = fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw SetupError("cannot read " + name + ": " + std::strerror(errno));
   }

@@ -32,8 +32,7 @@ void writeToStandardOutput(const std::string& text) { writeAll(1, "standard outp
 std::string versionText(const RunnerOptions& options) {
   const ModuleLocation location = locateModule(options.modulePath);
   return std::string("ellipsofield-sim ") + ELLIPSOFIELD_VERSION + "\nmodule: " +
-         escapedForMessage(location.directory + "/" + location.name + ".so", kShownPathLength) +
-         "\n";
+         shownPath(location.directory + "/" + location.name + ".so") + "\n";
 }
 
 // Everything that can fail on the user's side before the block runs is checked before the

@@ -84,4 +84,6 @@ std::string escapedForMessage(std::string_view text, std::size_t limit) {
   return out;
 }
 
+std::string shownPath(std::string_view path) { return escapedForMessage(path, kShownPathLength); }
+
 }  // namespace standin::runner

@@ -26,4 +26,7 @@ std::string quotedForMessage(std::string_view text);
 // cut text ends in "... (N bytes)".
 std::string escapedForMessage(std::string_view text, std::size_t limit);
 
+// A file path as messages show it: escaped, at most kShownPathLength bytes of it.
+std::string shownPath(std::string_view path);
+
 }  // namespace standin::runner

@@ -25,9 +25,9 @@ std::string systemError(const std::string& what, const std::string& name) {
   return what + " " + name + ": " + std::strerror(errno);
 }
 
-std::string shownPath(const std::string& path) {
-  return escapedForMessage(path, kShownPathLength);
-}
+// The start of the new file's temporary name beside the output, before the letters that make
+// it unique: alike for a file made named and for an unnamed one named at the end.
+constexpr char kTemporaryPrefix[] = "/.ellipsofield-sim-";
 
 // The named temporary file of the run, for a signal handler to remove; the handler may use
 // only what is async-signal-safe, so the path is kept in a plain array.
@@ -155,7 +155,7 @@ std::string creationProblem(const std::string& name, const std::string& director
 std::string temporaryName(const std::string& directory) {
   static std::mt19937 generator{std::random_device{}()};
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string name = directory + "/.ellipsofield-sim-";
+  std::string name = directory + kTemporaryPrefix;
   for (int k = 0; k < 8; ++k) name += kLetters[generator() % (sizeof kLetters - 1)];
   return name;
 }
@@ -194,7 +194,7 @@ OutputFile::OutputFile(const std::string& path)
     fd_ = -1;
   }
   if (fd_ < 0) {
-    std::string pattern = directory + "/.ellipsofield-sim-XXXXXX";
+    std::string pattern = directory + kTemporaryPrefix + "XXXXXX";
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) throw SetupError(creationProblem(name_, directory));
     temporary_ = pattern;
@@ -245,17 +245,9 @@ void OutputFile::keep() {
   if (unnamed_) nameUnnamedFile();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
-    const std::string message = systemError("cannot write", name_);
-    discard();
-    throw SetupError(message);
-  }
+  if (::close(fd) != 0) failWriting();
   if (!temporary_.empty()) {
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-      const std::string message = systemError("cannot write", name_);
-      discard();
-      throw SetupError(message);
-    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) failWriting();
     temporary_.clear();
     forgetTemporary();
   }
@@ -278,7 +270,11 @@ void OutputFile::nameUnnamedFile() {
     forgetTemporary();
     if (errno != EEXIST) break;
   }
-  const std::string message = systemError("cannot write", name_);
+  failWriting();
+}
+
+void OutputFile::failWriting() {
+  const std::string message = systemError("cannot write", name_);  // before discard sets errno
   discard();
   throw SetupError(message);
 }

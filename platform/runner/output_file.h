@@ -38,6 +38,8 @@ class OutputFile {
  private:
   void takeOwnerAndMode(const struct stat* existing);
   void nameUnnamedFile();
+  // Discards the new file and throws SetupError with the error `errno` holds.
+  [[noreturn]] void failWriting();
 
   std::string name_;       // the path as messages show it
   std::string path_;       // where the results go
