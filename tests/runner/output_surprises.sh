@@ -62,6 +62,16 @@ no_leftovers $d && no_leftovers $d/target || fail "$d: temporary file left"
 
 # --- Files and directories of other users --------------------------------------------------
 if [ "$root" = yes ]; then
+  # nobody must reach the runner, its libraries and the cases, and the build tree may lie below
+  # a folder only root can enter (a clone in a `mktemp -d` folder): a copy of the three files
+  # and the cases go to a folder of their own that anyone may enter.
+  others=$(mktemp -d /tmp/ellipsofield-other-users.XXXXXX) || exit 2
+  trap 'rm -rf "$others"' EXIT
+  chmod 755 "$others"
+  runner_dir=$(dirname "$runner")
+  cp "$runner" "$runner_dir/ellipsofield.so" "$runner_dir/libstandin_host.so" "$others/" || exit 2
+  cp original.txt "$others/"
+  cd "$others" || exit 2
   # label | exit status | text | setup (in directory $d, as root; the runner runs as nobody)
   cases=(
     'read-only-file|2|is write-protected (mode 0444)|chown nobody $d; cp original.txt $d/out.csv; chown nobody $d/out.csv; chmod 444 $d/out.csv'
@@ -75,8 +85,9 @@ if [ "$root" = yes ]; then
     eval "$setup"
     text=$(eval "echo \"$text\"")
     # An endless input: a run that finds out only at the end would never end.
-    { echo h,lat,lon; yes 0,45,0; } | timeout 10 setpriv --reuid=nobody --regid=nogroup \
-      --clear-groups -- "$runner" --output $d/out.csv - 2> $label.err
+    { echo h,lat,lon; yes 0,45,0; } | LD_LIBRARY_PATH="$others" timeout 10 setpriv \
+      --reuid=nobody --regid=nogroup --clear-groups -- "$others/ellipsofield-sim" \
+      --output $d/out.csv - 2> $label.err
     echo "${PIPESTATUS[1]}" > $label.code
     check "$label" "$expected" "$text"
     cmp -s original.txt $d/out.csv || fail "$label: out.csv changed"
