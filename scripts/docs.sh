@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the documentation site: the pages of docs/ with the README as the front page, the
 # Python package's reference from its docstrings and the C++ headers' reference, with Sphinx,
-# MyST and numpydoc from Debian (installed when missing, by scripts/install-deps.sh docs). Warnings are errors and every
-# cross-reference must resolve (nitpicky); nothing is fetched from the network.
+# MyST and numpydoc from Debian (installed when missing, by scripts/install-deps.sh docs).
+# Warnings are errors and every cross-reference must resolve (nitpicky); nothing is fetched
+# from the network.
 #
 #   bash scripts/docs.sh [OUTDIR]     # default OUTDIR: build/release/docs-site
 #
@@ -19,7 +20,8 @@ bash "$root/scripts/install-deps.sh" docs
 package_dir=${ELLIPSOFIELD_PYTHON_DIR:-$root/build/release/python}
 if [ ! -e "$package_dir/ellipsofield/__init__.py" ]; then
   echo "docs.sh: building the Python package in build/release" >&2
-  (cd "$root" && cmake --preset release >&2 && cmake --build --preset release --target ellipsofield_python >&2)
+  (cd "$root" && cmake --preset release >&2 &&
+    cmake --build --preset release --target ellipsofield_python >&2)
 fi
 
 # A fresh environment each time, kept out of the site, so that every page is read again and

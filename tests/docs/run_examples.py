@@ -2,8 +2,8 @@
 page says it prints.
 
 - A ```cpp block with a main() is a whole program (one without is a fragment, not run): it is
-  compiled against the library's headers and shared library and run; its trailing `// prints ...` comment (and the `//` lines after it) is the
-  expected output, line for line.
+  compiled against the library's headers and shared library and run; its trailing
+  `// prints ...` comment (and the `//` lines after it) is the expected output, line for line.
 - A ```pycon block is a Python session, run as a doctest with the package on PYTHONPATH; a
   RuntimeWarning (a range-policy report) that it does not show fails it.
 - A ```console block is a shell session: `$ cat FILE` followed by the file's lines makes the
