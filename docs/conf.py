@@ -7,6 +7,9 @@ import sys
 
 # The built package, not the source folder: its compiled half lives only in the build tree.
 # scripts/docs.sh names the folder; importing it fails loudly rather than documenting nothing.
+if not os.environ.get("ELLIPSOFIELD_PYTHON_DIR"):
+    raise RuntimeError("docs/conf.py: ELLIPSOFIELD_PYTHON_DIR must name the built package's "
+                       "folder (build/release/python); bash scripts/docs.sh sets it")
 sys.path.insert(0, os.environ["ELLIPSOFIELD_PYTHON_DIR"])
 import ellipsofield  # noqa: E402
 
