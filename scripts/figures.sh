@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's figures from the runner's own output: normal gravity against latitude at
-# four heights, and how far the Taylor series and the close approximation lie from the exact
-# method between 0 and 100 km. Plots with Debian's gnuplot (gnuplot-nox), installed when missing.
+# Makes the figures of the README and docs/accuracy.md from the runner's own output: normal
+# gravity against latitude at four heights, and how far the Taylor series and the close
+# approximation lie from the exact method between 0 and 100 km. Plots with Debian's gnuplot
+# (gnuplot-nox), installed when missing.
 #
 #   bash scripts/figures.sh [OUTDIR]     # default OUTDIR: docs/ of this checkout
 #

@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Installs what ellipsofield needs, from Debian's packages. As root it installs what is missing;
 # otherwise it prints the exact line to run and fails.
-# Usage: bash scripts/install-deps.sh [run|test]
+# Usage: bash scripts/install-deps.sh [run|docs|test]
 #   run   what building the project needs (CMake, Ninja, a compiler) and what cpack -G DEB
 #         needs to read the binaries' dependencies (file, dpkg-dev);
+#   docs  what scripts/docs.sh needs: the build's and the Python package's, and Sphinx,
+#         numpydoc, MyST, and MathJax for the site's formulas, read from the local copy;
 #   test  (default) also what the tests, the bench, the sanitizer and fuzz builds, the format
-#         check of the production folders (clang-format) and the checks of the Debian packages
-#         (lintian) need.
+#         check of the production folders (clang-format), the checks of the Debian packages
+#         (lintian) and the documentation site need.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ file dpkg-dev)
 test_packages=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
                libgeographiclib-dev binutils gnuplot-nox fonts-dejavu-core
-               pybind11-dev python3-dev python3-numpy python3-pytest pkgconf lintian
+               python3-pytest pkgconf lintian
                python3-xarray python3-dask python3-distributed python3-pandas
                python3-setuptools python3-wheel python3-pip python3-venv git)
+python_packages=(pybind11-dev python3-dev python3-numpy)
+docs_packages=(python3-sphinx python3-numpydoc python3-myst-parser libjs-mathjax)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: bash scripts/install-deps.sh [run|test]" >&2; exit 2 ;;
+  docs) packages=("${run_packages[@]}" "${python_packages[@]}" "${docs_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${python_packages[@]}"
+                  "${docs_packages[@]}") ;;
+  *) echo "usage: bash scripts/install-deps.sh [run|docs|test]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,53 @@
+# The documentation site: the pages of docs/ (MyST Markdown), the README as its front page, the
+# Python package's reference from its docstrings (numpydoc) and the C++ headers' reference page.
+# scripts/docs.sh builds it with warnings as errors, nitpicky, so every cross-reference must
+# resolve; nothing here reaches the network.
+import os
+import sys
+
+# The built package, not the source folder: its compiled half lives only in the build tree.
+# scripts/docs.sh names the folder; importing it fails loudly rather than documenting nothing.
+if not os.environ.get("ELLIPSOFIELD_PYTHON_DIR"):
+    raise RuntimeError("docs/conf.py: ELLIPSOFIELD_PYTHON_DIR must name the built package's "
+                       "folder (build/release/python); bash scripts/docs.sh sets it")
+sys.path.insert(0, os.environ["ELLIPSOFIELD_PYTHON_DIR"])
+import ellipsofield  # noqa: E402
+
+project = "ellipsofield"
+author = "the ellipsofield developers"
+copyright = "the ellipsofield developers, MIT licence"
+release = ellipsofield.__version__
+version = release
+
+extensions = [
+    "myst_parser",
+    "numpydoc",
+    "sphinx.ext.autodoc",
+    "sphinx.ext.autosummary",
+    "sphinx.ext.mathjax",
+]
+source_suffix = {".rst": "restructuredtext", ".md": "markdown"}
+root_doc = "index"
+exclude_patterns = []
+nitpicky = True
+
+# Headings up to ### get anchors, so that the pages' links to sections (page.md#section)
+# resolve as they do on a repository's web view.
+myst_heading_anchors = 3
+# $...$ and $$...$$ for formulas, rendered by MathJax.
+myst_enable_extensions = ["dollarmath"]
+
+# MathJax from Debian's libjs-mathjax on this machine, never from a CDN: a page with a formula
+# loads it from the local file, and a page without one loads nothing.
+mathjax_path = "file:///usr/share/javascript/mathjax/MathJax.js?config=TeX-AMS-MML_HTMLorMML"
+
+autosummary_generate = False
+numpydoc_show_class_members = False
+numpydoc_class_members_toctree = False
+
+html_theme = "alabaster"
+html_title = "ellipsofield"
+html_static_path = []
+html_show_sourcelink = False
+html_show_sphinx = False
+html_theme_options = {"show_powered_by": False}
