@@ -38,6 +38,7 @@ class CMakeBuild(build_ext):
 setup(version=project_version(),
       packages=["ellipsofield"],
       package_dir={"ellipsofield": "python/ellipsofield"},
+      package_data={"ellipsofield": ["py.typed", "_core.pyi"]},
       ext_modules=[Extension("ellipsofield._core", sources=[])],
       cmdclass={"build_ext": CMakeBuild},
       zip_safe=False)
