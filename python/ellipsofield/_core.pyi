@@ -1,5 +1,5 @@
 # The compiled half of the package, as the pure-Python half calls it.
-from typing import List, Optional, Tuple
+from typing import Any, List, Optional, Tuple
 
 from ._inputs import Doubles
 
@@ -11,6 +11,8 @@ PASS_TALLY_AND_COMPUTE: int
 
 class Evaluator:
     """The compiled base of NormalGravity: one set of settings, checked once."""
+
+    def __call__(self, *args: Any, **kwargs: Any) -> Any: ...
 
 def configure(evaluator: Evaluator, method: object, units: object, atmosphere: object,
               precessing_date: Optional[Tuple[float, int, float]], centrifugal: object,

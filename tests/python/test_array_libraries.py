@@ -140,6 +140,20 @@ class TestPandas:
         with pytest.raises(ValueError, match="share one index"):
             EXACT(pd.Series([1.0, 2.0]), pd.Series([1.0, 2.0], index=[5, 6]))
 
+    def test_the_vector_of_series_is_a_dataframe_with_their_index(self, pd):
+        h, lat, lon = random_points(300, 9)
+        index = pd.date_range("2024-01-01", periods=300, freq="s")
+        got = ellipsofield.normal_gravity_vector(pd.Series(h, index=index),
+                                                 pd.Series(lat, index=index), lon,
+                                                 frame="ecef", action="none")
+        assert isinstance(got, pd.DataFrame)
+        assert got.index.equals(index) and list(got.columns) == ["x", "y", "z"]
+        assert same_bits(got.to_numpy(), ellipsofield.normal_gravity_vector(
+            h, lat, lon, frame="ecef", action="none"))
+        with pytest.raises(ValueError, match="share one index"):
+            ellipsofield.normal_gravity_vector(pd.Series([1.0, 2.0]),
+                                               pd.Series([1.0, 2.0], index=[5, 6]))
+
     @BOTH_FUNCTIONS
     def test_a_missing_value_is_refused_rather_than_read_beneath(self, pd, function,
                                                                  component_chunks):

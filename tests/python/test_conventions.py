@@ -1,6 +1,7 @@
 """The package's NumPy conventions: out=, masked arrays, the memory a broadcast call takes,
 allocation failures, integers beyond a double, keywords, signatures and the precessing date's
 forms."""
+import builtins
 import datetime
 import inspect
 import pydoc
@@ -168,6 +169,25 @@ class TestNumbersAndKeywords:
         with pytest.raises(TypeError, match="unexpected keyword argument '(metod|unit|worker)'"
                                             "|takes from 3 to 4 positional arguments"):
             call()
+
+    def test_making_an_evaluator_imports_nothing(self, monkeypatch):
+        # normal_gravity makes one for settings it has not kept; the modules its keywords need
+        # are looked up once, when the package is imported or first reads them.
+        keywords = dict(atmosphere=np.bool_(True), centrifugal=False,
+                        precessing_date=datetime.datetime(2005, 7, 4, 12))
+        ellipsofield.NormalGravity("close", **keywords)
+        imported = []
+        real_import = builtins.__import__
+
+        def recording_import(name, *args, **kwargs):
+            imported.append(name)
+            return real_import(name, *args, **kwargs)
+
+        monkeypatch.setattr(builtins, "__import__", recording_import)
+        ellipsofield.NormalGravity("close", **keywords)
+        ellipsofield.NormalGravity("exact", precessing_date="2010-01-02", atmosphere=False)
+        monkeypatch.undo()
+        assert imported == []
 
     @pytest.mark.parametrize("function, expected", [
         (ellipsofield.normal_gravity,
