@@ -1,5 +1,5 @@
 """Builds the package's compiled half with the project's CMake, only that target, for the
-interpreter that runs pip, and puts it beside python/ellipsofield/__init__.py."""
+interpreter that runs pip, and puts it beside the package's modules in python/ellipsofield/."""
 import glob
 import os
 import re
