@@ -4,7 +4,10 @@ forms."""
 import builtins
 import datetime
 import inspect
+import os
 import pydoc
+import subprocess
+import sys
 import tracemalloc
 
 import numpy as np
@@ -169,6 +172,22 @@ class TestNumbersAndKeywords:
         with pytest.raises(TypeError, match="unexpected keyword argument '(metod|unit|worker)'"
                                             "|takes from 3 to 4 positional arguments"):
             call()
+
+    @pytest.mark.parametrize("args", [(10**400, 10**400), (10**400, 45.0, 10**400),
+                                      (100.0, 10**400, 10**400)])
+    @pytest.mark.parametrize("action", ["none", "warning"])
+    def test_the_one_point_call_reads_no_argument_after_an_overflow(self, args, action):
+        # The package's copy whose compiled half stops the process at a C API call made with
+        # an error set.
+        guarded = os.environ.get("ELLIPSOFIELD_GUARDED_PACKAGE")
+        if guarded is None:
+            pytest.skip("ELLIPSOFIELD_GUARDED_PACKAGE names no guarded copy of the package")
+        program = ("import ellipsofield\ntry:\n    ellipsofield.NormalGravity(action=%r)%r\n"
+                   "except OverflowError as error:\n    print(error)" % (action, args))
+        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True,
+                             env=dict(os.environ, PYTHONPATH=guarded))
+        assert (run.returncode, run.stdout) == (0, "int too large to convert to float\n"), \
+            run.stderr
 
     def test_making_an_evaluator_imports_nothing(self, monkeypatch):
         # normal_gravity makes one for settings it has not kept; the modules its keywords need
