@@ -6,8 +6,8 @@ from typing import Any, Dict, Optional, Sequence, Tuple
 
 import numpy as np
 
-from ._inputs import INPUT_NAMES, allocate, as_doubles, combined_mask, out_target
-from ._inputs import Doubles, unmasked_doubles, worker_count
+from ._inputs import (INPUT_NAMES, Doubles, allocate, as_doubles, combined_mask, out_target,
+                      unmasked_doubles, worker_count)
 from ._quantities import Quantity
 
 #: The dimension of a DataArray result's components.
@@ -23,13 +23,15 @@ def _result_shape(quantity: Quantity, shape: Tuple[int, ...]) -> Tuple[int, ...]
 
 def numpy_call(quantity: Quantity, evaluator: Any, inputs: Sequence[object], out: object,
                workers: object, origin: Optional[Tuple[int, ...]] = None) -> Any:
-    """The quantity over NumPy inputs (or anything NumPy takes), broadcast in place: no
-    broadcast copy. `origin` places a chunk's indices in its whole array, for the messages."""
+    """The quantity over NumPy inputs (or anything NumPy takes), given to its kernel as they
+    are, not broadcast. `origin` places a chunk's indices in its whole array, for the
+    messages."""
     count = worker_count(workers)
     arrays, masks = unmasked_doubles(inputs)
     shape = np.broadcast_shapes(*(a.shape for a in arrays))
-    target = None if out is None else out_target(out, arrays, _result_shape(quantity, shape))
-    result = allocate(_result_shape(quantity, shape)) if target is None else target
+    result_shape = _result_shape(quantity, shape)
+    target = None if out is None else out_target(out, arrays, result_shape)
+    result = allocate(result_shape) if target is None else target
     quantity.kernel(evaluator, arrays, shape, result, count, origin)
 
     mask = combined_mask(masks, shape)
