@@ -1,5 +1,5 @@
 """Builds the package's compiled half with the project's CMake, only that target, for the
-interpreter that runs pip, and puts it beside python/ellipsofield/__init__.py."""
+interpreter that runs pip, and puts it beside the package's modules in python/ellipsofield/."""
 import glob
 import os
 import re
@@ -38,6 +38,7 @@ class CMakeBuild(build_ext):
 setup(version=project_version(),
       packages=["ellipsofield"],
       package_dir={"ellipsofield": "python/ellipsofield"},
+      package_data={"ellipsofield": ["py.typed", "_core.pyi"]},
       ext_modules=[Extension("ellipsofield._core", sources=[])],
       cmdclass={"build_ext": CMakeBuild},
       zip_safe=False)

@@ -77,12 +77,12 @@ configure_file(${PROJECT_SOURCE_DIR}/library/ellipsofield.pc.in
 install(FILES ${PROJECT_BINARY_DIR}/library/ellipsofield.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# The Python package, where it was built: ellipsofield/ with __init__.py over the extension
-# ellipsofield._core.
+# The Python package, where it was built: ellipsofield/ with its modules over the extension
+# ellipsofield._core, the extension's stubs and py.typed.
 if(TARGET ellipsofield_python)
   install(TARGETS ellipsofield_python
     LIBRARY DESTINATION ${ELLIPSOFIELD_PYTHON_INSTALL_DIR}/ellipsofield COMPONENT python)
-  install(FILES ${PROJECT_SOURCE_DIR}/python/ellipsofield/__init__.py
+  install(FILES ${ELLIPSOFIELD_PYTHON_FILES}
     DESTINATION ${ELLIPSOFIELD_PYTHON_INSTALL_DIR}/ellipsofield COMPONENT python)
 endif()
 

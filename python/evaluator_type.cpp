@@ -35,18 +35,21 @@ void deleteEvaluator(PyObject* object) {
   Py_TYPE(object)->tp_free(object);
 }
 
-// A Python float or int (not a bool) as a double; false, with no error set, for anything else.
-// An int beyond a double's range sets OverflowError.
-bool plainNumber(PyObject* value, double& number) {
+// How an argument of the one-point call reads as a double.
+enum class Plain { Number, Other, Overflow };
+
+// A Python float or int (not a bool) as a double; Other for anything else, and Overflow, with
+// OverflowError set, for an int beyond a double's range.
+Plain plainNumber(PyObject* value, double& number) {
   if (PyFloat_CheckExact(value)) {
     number = PyFloat_AS_DOUBLE(value);
-    return true;
+    return Plain::Number;
   }
   if (PyLong_CheckExact(value)) {
     number = PyLong_AsDouble(value);
-    return true;
+    return number == -1.0 && PyErr_Occurred() ? Plain::Overflow : Plain::Number;
   }
-  return false;
+  return Plain::Other;
 }
 
 // The Python __call__ of the object's class, called as it would have been.
@@ -80,13 +83,14 @@ PyObject* pythonCall(PyObject* self, PyObject* args, PyObject* kwargs) {
 // too large for a double, which sets OverflowError).
 PyObject* onePointCall(PyObject* self, PyObject* const* args, Py_ssize_t n) {
   const auto& evaluator = reinterpret_cast<EvaluatorObject*>(self)->evaluator;
-  double h, lat, lon = 0.0;
-  if (!evaluator || float64Type == nullptr || (n != 2 && n != 3) ||
-      !plainNumber(args[0], h) || !plainNumber(args[1], lat) ||
-      !(n == 2 || args[2] == Py_None || plainNumber(args[2], lon))) {
-    return nullptr;
+  if (!evaluator || float64Type == nullptr || (n != 2 && n != 3)) return nullptr;
+  double point[3] = {0.0, 0.0, 0.0};  // height, latitude, longitude (None is 0)
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    if (i == 2 && args[i] == Py_None) break;
+    // No argument is read once one has overflowed: the C API is not called with an error set.
+    if (plainNumber(args[i], point[i]) != Plain::Number) return nullptr;
   }
-  if (PyErr_Occurred()) return nullptr;
+  const double h = point[0], lat = point[1], lon = point[2];
   if (evaluator->action != Action::None && !evaluator->check.inRange(h, lat, lon)) return nullptr;
   const double g = evaluator->gravity(h, lat, lon);
   PyObject* result = float64Type->tp_alloc(float64Type, 0);

@@ -1,6 +1,9 @@
 #include "python/keyword_settings.h"
 
+#include <pybind11/stl.h>
+
 #include <string>
+#include <tuple>
 
 #include "ellipsofield/normal_gravity.h"
 #include "models/parameter_rules.h"
@@ -22,21 +25,21 @@ std::string textKeyword(const py::handle& value, const char* keyword) {
   return value.cast<std::string>();
 }
 
+// numpy.bool_, looked up once: a switch keyword is read at every evaluator made.
+py::handle numpyBoolType() {
+  static PyObject* type = nullptr;  // held for the life of the process
+  if (type == nullptr) {
+    type = py::object(py::module_::import("numpy").attr("bool_")).release().ptr();
+  }
+  return type;
+}
+
 bool switchKeyword(const py::handle& value, const char* keyword) {
   // numpy.bool_ is no subclass of bool, but is as plainly a truth value.
-  if (PyBool_Check(value.ptr()) ||
-      py::isinstance(value, py::module_::import("numpy").attr("bool_"))) {
+  if (PyBool_Check(value.ptr()) || py::isinstance(value, numpyBoolType())) {
     return py::cast<bool>(value);
   }
   throw py::type_error(std::string(keyword) + " must be a bool, not " + typeName(value));
-}
-
-double realNumber(const py::handle& value, const char* what) {
-  if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr()) ||
-                                     py::hasattr(value, "__float__"))) {
-    throw py::type_error(std::string(what) + " must be a real number, not " + typeName(value));
-  }
-  return py::cast<double>(py::float_(py::reinterpret_borrow<py::object>(value)));
 }
 
 // The block's message for a code its check refuses, with the Python spelling of the choices.
@@ -68,39 +71,12 @@ Units unitsKeyword(const py::handle& value) {
   refuse(refused, "units=\"metric\" or \"english\"", name);
 }
 
+// The package turns every form of a date into (year, month, day), the month 0 for one that is
+// no month, or None.
 std::optional<Date> dateKeyword(const py::handle& value) {
   if (value.is_none()) return std::nullopt;
-  py::module_ datetime = py::module_::import("datetime");
-  if (py::isinstance(value, datetime.attr("date"))) {
-    Date date{value.attr("month").cast<int>(), value.attr("day").cast<double>(),
-              value.attr("year").cast<double>()};
-    if (py::isinstance(value, datetime.attr("datetime"))) {
-      const double seconds =
-          value.attr("hour").cast<double>() * 3600.0 + value.attr("minute").cast<double>() * 60.0 +
-          value.attr("second").cast<double>() + value.attr("microsecond").cast<double>() * 1e-6;
-      date.day += seconds / 86400.0;
-    }
-    return date;
-  }
-  if (py::isinstance<py::tuple>(value) && py::len(value) == 3) {
-    const py::tuple t = py::reinterpret_borrow<py::tuple>(value);
-    const py::handle month = t[1];
-    if (PyBool_Check(month.ptr()) || !PyLong_Check(month.ptr())) {
-      throw py::type_error("the month of precessing_date must be an int, not " + typeName(month));
-    }
-    // A month beyond an int, or beyond a long long, is no month: it meets the block's month
-    // check as 0 does.
-    int overflow = 0;
-    const long long m = PyLong_AsLongLongAndOverflow(month.ptr(), &overflow);
-    if (m == -1 && PyErr_Occurred()) throw py::error_already_set();
-    const int code = overflow == 0 && m >= 1 && m <= 12 ? static_cast<int>(m) : 0;
-    return Date{code, realNumber(t[2], "the day of precessing_date"),
-                realNumber(t[0], "the year of precessing_date")};
-  }
-  throw py::type_error(
-      "precessing_date must be None, a datetime.date or datetime, a numpy.datetime64, a "
-      "\"YYYY-MM-DD\" string or a (year, month, day) tuple, not " +
-      typeName(value));
+  const auto [year, month, day] = value.cast<std::tuple<double, int, double>>();
+  return Date{month, day, year};
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ file dpkg-dev)
 test_packages=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
                libgeographiclib-dev binutils gnuplot-nox fonts-dejavu-core
-               python3-pytest pkgconf lintian
+               python3-pytest pkgconf lintian python3-mypy python3-hypothesis
                python3-xarray python3-dask python3-distributed python3-pandas
                python3-setuptools python3-wheel python3-pip python3-venv git)
 python_packages=(pybind11-dev python3-dev python3-numpy)

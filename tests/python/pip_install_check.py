@@ -51,6 +51,10 @@ def test_pip_installs_the_package_into_a_virtual_environment(tmp_path):
     assert place.startswith(str(venv)) and place.endswith(os.path.join("ellipsofield",
                                                                        "__init__.py"))
     assert version == ellipsofield.__version__
+    # Every module, the compiled half's stubs and the marker that the package is typed.
+    package_files = {name for name in os.listdir(os.path.join(source, "python", "ellipsofield"))
+                     if name.endswith((".py", ".pyi")) or name == "py.typed"}
+    assert package_files <= set(os.listdir(os.path.dirname(place)))
     expected = ellipsofield.normal_gravity([0.0, 1e4, 3e4], [0.0, 45.0, -60.0], method="close",
                                            action="none")
     assert same_bits(np.frombuffer(bytes.fromhex(values)), expected)

@@ -92,6 +92,30 @@ class TestDask:
         assert len(calls) == np.prod(height.numblocks)
 
     @BOTH_FUNCTIONS
+    def test_any_broadcast_and_chunking_gives_the_numpy_bits(self, da, function,
+                                                             component_chunks):
+        hypothesis = optional_module("hypothesis", "python3-hypothesis")
+        from hypothesis.extra.numpy import mutually_broadcastable_shapes
+        strategies = hypothesis.strategies
+        points = random_points(300, 31)
+
+        @hypothesis.settings(max_examples=30, deadline=None, derandomize=True, database=None)
+        @hypothesis.given(mutually_broadcastable_shapes(num_shapes=3, max_dims=3, max_side=5),
+                          strategies.data())
+        def check(shapes, data):
+            arrays = [x[:int(np.prod(s))].reshape(s) for x, s in zip(points, shapes.input_shapes)]
+            # The height always lazy, the others lazy or not, each in chunks of its own.
+            lazy = [da.from_array(a, chunks=tuple(data.draw(strategies.integers(1, n))
+                                                  for n in a.shape))
+                    if k == 0 or data.draw(strategies.booleans()) else a
+                    for k, a in enumerate(arrays)]
+            got = function(*lazy, action="none")
+            assert got.shape == shapes.result_shape + tuple(c[0] for c in component_chunks)
+            assert same_bits(got.compute(scheduler="sync"), function(*arrays, action="none"))
+
+        check()
+
+    @BOTH_FUNCTIONS
     @pytest.mark.parametrize("workers, error", [(0, ValueError), (2.0, TypeError)])
     def test_bad_workers_are_refused_before_anything_is_computed(self, da, function,
                                                                  component_chunks, workers,
@@ -139,6 +163,20 @@ class TestPandas:
     def test_series_with_other_indices_are_refused(self, pd):
         with pytest.raises(ValueError, match="share one index"):
             EXACT(pd.Series([1.0, 2.0]), pd.Series([1.0, 2.0], index=[5, 6]))
+
+    def test_the_vector_of_series_is_a_dataframe_with_their_index(self, pd):
+        h, lat, lon = random_points(300, 9)
+        index = pd.date_range("2024-01-01", periods=300, freq="s")
+        got = ellipsofield.normal_gravity_vector(pd.Series(h, index=index),
+                                                 pd.Series(lat, index=index), lon,
+                                                 frame="ecef", action="none")
+        assert isinstance(got, pd.DataFrame)
+        assert got.index.equals(index) and list(got.columns) == ["x", "y", "z"]
+        assert same_bits(got.to_numpy(), ellipsofield.normal_gravity_vector(
+            h, lat, lon, frame="ecef", action="none"))
+        with pytest.raises(ValueError, match="share one index"):
+            ellipsofield.normal_gravity_vector(pd.Series([1.0, 2.0]),
+                                               pd.Series([1.0, 2.0], index=[5, 6]))
 
     @BOTH_FUNCTIONS
     def test_a_missing_value_is_refused_rather_than_read_beneath(self, pd, function,

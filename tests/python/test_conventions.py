@@ -1,9 +1,13 @@
 """The package's NumPy conventions: out=, masked arrays, the memory a broadcast call takes,
 allocation failures, integers beyond a double, keywords, signatures and the precessing date's
 forms."""
+import builtins
 import datetime
 import inspect
+import os
 import pydoc
+import subprocess
+import sys
 import tracemalloc
 
 import numpy as np
@@ -168,6 +172,41 @@ class TestNumbersAndKeywords:
         with pytest.raises(TypeError, match="unexpected keyword argument '(metod|unit|worker)'"
                                             "|takes from 3 to 4 positional arguments"):
             call()
+
+    @pytest.mark.parametrize("args", [(10**400, 10**400), (10**400, 45.0, 10**400),
+                                      (100.0, 10**400, 10**400)])
+    @pytest.mark.parametrize("action", ["none", "warning"])
+    def test_the_one_point_call_reads_no_argument_after_an_overflow(self, args, action):
+        # The package's copy whose compiled half stops the process at a C API call made with
+        # an error set.
+        guarded = os.environ.get("ELLIPSOFIELD_GUARDED_PACKAGE")
+        if guarded is None:
+            pytest.skip("ELLIPSOFIELD_GUARDED_PACKAGE names no guarded copy of the package")
+        program = ("import ellipsofield\ntry:\n    ellipsofield.NormalGravity(action=%r)%r\n"
+                   "except OverflowError as error:\n    print(error)" % (action, args))
+        run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True,
+                             env=dict(os.environ, PYTHONPATH=guarded))
+        assert (run.returncode, run.stdout) == (0, "int too large to convert to float\n"), \
+            run.stderr
+
+    def test_making_an_evaluator_imports_nothing(self, monkeypatch):
+        # normal_gravity makes one for settings it has not kept; the modules its keywords need
+        # are looked up once, when the package is imported or first reads them.
+        keywords = dict(atmosphere=np.bool_(True), centrifugal=False,
+                        precessing_date=datetime.datetime(2005, 7, 4, 12))
+        ellipsofield.NormalGravity("close", **keywords)
+        imported = []
+        real_import = builtins.__import__
+
+        def recording_import(name, *args, **kwargs):
+            imported.append(name)
+            return real_import(name, *args, **kwargs)
+
+        monkeypatch.setattr(builtins, "__import__", recording_import)
+        ellipsofield.NormalGravity("close", **keywords)
+        ellipsofield.NormalGravity("exact", precessing_date="2010-01-02", atmosphere=False)
+        monkeypatch.undo()
+        assert imported == []
 
     @pytest.mark.parametrize("function, expected", [
         (ellipsofield.normal_gravity,

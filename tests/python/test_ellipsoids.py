@@ -104,6 +104,33 @@ class TestEllipsoidKeyword:
         assert same_bits(copy(1000.0, -20.0, 5.0), gravity(1000.0, -20.0, 5.0))
 
 
+class TestEllipsoidIsAValue:
+    # An evaluator keeps its ellipsoid, and the cache of evaluators is keyed by it: one changed
+    # after it was made (its flattening the one J2 gave for the old GM) would be used silently.
+    @pytest.mark.parametrize("name", ["a", "f", "gm", "omega", "gm_without_atmosphere",
+                                      "precessing_rotation_rate_base"])
+    def test_it_cannot_be_changed(self, name):
+        grs80 = ellipsofield.Ellipsoid(**GRS80_BY_J2)
+        before = ellipsofield.normal_gravity(0.0, 45.0, ellipsoid=grs80)
+        with pytest.raises(AttributeError):
+            setattr(grs80, name, 1.0)
+        with pytest.raises(AttributeError):
+            delattr(grs80, name)
+        assert grs80 == ellipsofield.Ellipsoid(**GRS80_BY_J2)
+        assert same_bits(ellipsofield.normal_gravity(0.0, 45.0, ellipsoid=grs80), before)
+
+    @pytest.mark.parametrize("constants", [
+        MARS, GRS80_BY_J2,
+        dict(MARS, gm_without_atmosphere=4.2828e13, precessing_rotation_rate_base=7.08e-5)])
+    def test_its_repr_makes_an_equal_one_of_the_same_hash(self, constants):
+        ellipsoid = ellipsofield.Ellipsoid(**constants)
+        again = eval(repr(ellipsoid), {"Ellipsoid": ellipsofield.Ellipsoid})
+        assert again == ellipsoid and hash(again) == hash(ellipsoid)
+        assert {ellipsoid: 1}[again] == 1
+        other = dict(constants, omega=constants["omega"] * 1.5)
+        assert ellipsofield.Ellipsoid(**other) != ellipsoid
+
+
 class TestVector:
     @pytest.mark.parametrize("name", ELLIPSOIDS)
     def test_local_magnitude_is_the_exact_magnitude(self, name, inputs):
