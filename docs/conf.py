@@ -41,6 +41,9 @@ myst_enable_extensions = ["dollarmath"]
 # loads it from the local file, and a page without one loads nothing.
 mathjax_path = "file:///usr/share/javascript/mathjax/MathJax.js?config=TeX-AMS-MML_HTMLorMML"
 
+# The signatures as help() shows them: the types stand in each docstring's Parameters section,
+# and the annotations, written for mypy, name NumPy's private typing classes.
+autodoc_typehints = "none"
 autosummary_generate = False
 numpydoc_show_class_members = False
 numpydoc_class_members_toctree = False

@@ -37,6 +37,15 @@ class Ellipsoid:
         is then ω* + 7.086e-12 + 4.3e-15 T rad/s, T in Julian centuries from J2000.0); without
         it a precessing date is refused for this ellipsoid.
 
+    Attributes
+    ----------
+    a, gm, omega : float
+        The semi-major axis (m), GM (m³/s²) and rotation rate (rad/s), as given.
+    f : float
+        The flattening, as given or as ``j2`` gives it.
+    gm_without_atmosphere, precessing_rotation_rate_base : float or None
+        As given, or None.
+
     Raises
     ------
     ValueError
@@ -47,8 +56,8 @@ class Ellipsoid:
     The other constants (b, E, e², e′², m, q0, γe, γp, k, J2) are derived from the four when an
     evaluator is made. ``"WGS84"`` and ``"GRS80"`` are given by name; only ``"WGS84"`` gives the
     block's bits, which come from its published derived constants rather than a derivation.
-An Ellipsoid cannot be changed once made (an evaluator, and the cache of evaluators, keep it);
-it is hashable, equal to another of the same constants, and its repr makes it again.
+    An Ellipsoid cannot be changed once made (an evaluator, and the cache of evaluators, keep
+    it); it is hashable, equal to another of the same constants, and its repr makes it again.
 
     Examples
     --------
@@ -69,7 +78,6 @@ it is hashable, equal to another of the same constants, and its repr makes it ag
     _ellipsofield_ellipsoid = True
 
     a: float
-    #: The flattening, as given or as J2 gives it.
     f: float
     gm: float
     omega: float
