@@ -3,6 +3,7 @@
 # scripts/docs.sh builds it with warnings as errors, nitpicky, so every cross-reference must
 # resolve; nothing here reaches the network.
 import os
+import shutil
 import sys
 
 # The built package, not the source folder: its compiled half lives only in the build tree.
@@ -37,9 +38,13 @@ myst_heading_anchors = 3
 # $...$ and $$...$$ for formulas, rendered by MathJax.
 myst_enable_extensions = ["dollarmath"]
 
-# MathJax from Debian's libjs-mathjax on this machine, never from a CDN: a page with a formula
-# loads it from the local file, and a page without one loads nothing.
-mathjax_path = "file:///usr/share/javascript/mathjax/MathJax.js?config=TeX-AMS-MML_HTMLorMML"
+# MathJax from Debian's libjs-mathjax, never from a CDN: the part of it that TeX input and
+# HTML output need is copied into the site's _static/mathjax, so that the site renders its
+# formulas wherever it is put, with nothing fetched; a page without a formula loads nothing.
+MATHJAX_SOURCE = "/usr/share/javascript/mathjax"
+MATHJAX_PARTS = ["MathJax.js", "config/TeX-AMS_CHTML-full.js", "jax/output/CommonHTML",
+                 "fonts/HTML-CSS/TeX/woff", "extensions"]
+mathjax_path = "mathjax/MathJax.js?config=TeX-AMS_CHTML-full"
 
 # The signatures as help() shows them: the types stand in each docstring's Parameters section,
 # and the annotations, written for mypy, name NumPy's private typing classes.
@@ -54,3 +59,20 @@ html_static_path = []
 html_show_sourcelink = False
 html_show_sphinx = False
 html_theme_options = {"show_powered_by": False}
+
+
+def copy_mathjax(app, exception):
+    if exception is not None or app.builder.format != "html":
+        return
+    target = os.path.join(app.outdir, "_static", "mathjax")
+    for part in MATHJAX_PARTS:
+        source = os.path.join(MATHJAX_SOURCE, part)
+        if os.path.isdir(source):
+            shutil.copytree(source, os.path.join(target, part), dirs_exist_ok=True)
+        else:
+            os.makedirs(os.path.dirname(os.path.join(target, part)), exist_ok=True)
+            shutil.copyfile(source, os.path.join(target, part))
+
+
+def setup(app):
+    app.connect("build-finished", copy_mathjax)

@@ -5,7 +5,7 @@
 #   run   what building the project needs (CMake, Ninja, a compiler) and what cpack -G DEB
 #         needs to read the binaries' dependencies (file, dpkg-dev);
 #   docs  what scripts/docs.sh needs: the build's and the Python package's, and Sphinx,
-#         numpydoc, MyST, and MathJax for the site's formulas, read from the local copy;
+#         numpydoc, MyST, and MathJax for the site's formulas (copied into the site);
 #   test  (default) also what the tests, the bench, the sanitizer and fuzz builds, the format
 #         check of the production folders (clang-format), the checks of the Debian packages
 #         (lintian) and the documentation site need.

@@ -1,7 +1,7 @@
-"""Checks that a built documentation site loads nothing from the network: every script, style
-sheet, image and frame of its HTML pages, and every url() and @import of its style sheets,
-names a file of the site or of this machine. Links a reader may follow are not loads and may
-go anywhere.
+"""Checks that a built documentation site loads nothing from the network and nothing from
+outside itself: every script, style sheet, image and frame of its HTML pages, and every url()
+and @import of its style sheets, names a file of the site that is there (or is a data: URI), so
+the site works wherever it is put. Links a reader may follow are not loads and may go anywhere.
 
     python3 site_loads_nothing_remote.py SITE_DIR
 """
@@ -9,9 +9,9 @@ import html.parser
 import pathlib
 import re
 import sys
+import urllib.parse
 
-REMOTE = re.compile(r"^\s*(?:[a-z][a-z0-9+.-]*:)?//", re.IGNORECASE)
-LOCAL_SCHEMES = ("file://",)
+SCHEME = re.compile(r"^\s*(?:[a-z][a-z0-9+.-]*:|//)", re.IGNORECASE)
 CSS_LOADS = re.compile(r"""(?:url\(\s*['"]?|@import\s+['"])([^'")\s]+)""", re.IGNORECASE)
 
 
@@ -35,8 +35,14 @@ class Loads(html.parser.HTMLParser):
             self.addresses.extend(CSS_LOADS.findall(attrs["style"] or ""))
 
 
-def remote(address):
-    return bool(address) and REMOTE.match(address) and not address.startswith(LOCAL_SCHEMES)
+def outside(site, base, address):
+    """Whether an address loads something that is not a file of the site."""
+    if not address or address.startswith("data:"):
+        return False
+    if SCHEME.match(address):
+        return True
+    path = (base / urllib.parse.unquote(address.split("#")[0].split("?")[0])).resolve()
+    return not (path.is_file() and path.is_relative_to(site.resolve()))
 
 
 def main(site):
@@ -48,13 +54,15 @@ def main(site):
     for page in pages:
         loads = Loads()
         loads.feed(page.read_text(encoding="utf-8"))
-        found += [f"{page.relative_to(site)}: {a}" for a in loads.addresses if remote(a)]
+        found += [f"{page.relative_to(site)}: {a}" for a in loads.addresses
+                  if outside(site, page.parent, a)]
     for sheet in sorted(site.rglob("*.css")):
         found += [f"{sheet.relative_to(site)}: {a}"
-                  for a in CSS_LOADS.findall(sheet.read_text(encoding="utf-8")) if remote(a)]
+                  for a in CSS_LOADS.findall(sheet.read_text(encoding="utf-8"))
+                  if outside(site, sheet.parent, a)]
     if found:
-        sys.exit("site_loads_nothing_remote: remote loads:\n" + "\n".join(found))
-    print(f"site_loads_nothing_remote: {len(pages)} pages load nothing remote")
+        sys.exit("site_loads_nothing_remote: loads from outside the site:\n" + "\n".join(found))
+    print(f"site_loads_nothing_remote: {len(pages)} pages load only files of the site")
 
 
 if __name__ == "__main__":
