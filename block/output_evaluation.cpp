@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "block/block_data.h"
 #include "block/data_cache.h"
@@ -13,6 +12,7 @@
 #include "models/fast_path.h"
 #include "models/height_limit.h"
 #include "models/in_range_test.h"
+#include "models/method_table.h"
 #include "models/taylor_series.h"
 
 namespace ellipsofield {
@@ -69,43 +69,44 @@ double checkedLongitude(const OutputCall& call, std::int32_t i, const CheckedEle
 // True when the height-limit error ends the call at this element; the caller sets the error
 // status once the elements before it are written. A warning is given here. ACTION is read for
 // every element, so a change between steps takes effect at once.
-bool heightLimitStops(const OutputCall& call, double h, const char* warning) {
+bool heightLimitStops(const OutputCall& call, double h, const MethodTraits& method) {
   const std::int32_t action = currentAction(call.S);
-  if (call.cache.heightLimitWarned != 0 || !(h > kHeightLimit)) return false;  // NaN passes
+  if (call.cache.heightLimitWarned != 0 || !(h > method.heightLimit)) return false;  // NaN passes
   if (action == kActionWarning) {
     call.cache.heightLimitWarned = 1;
-    warnWithBlockPath(call.S, warning);
+    warnWithBlockPath(call.S, method.heightLimitWarning);
   }
   return action == kActionError;
 }
 
-// Whether a height above the limit can still be reported in this run.
-template <bool kHasHeightLimit>
-bool heightLimitDue(const OutputCall& call) {
-  return kHasHeightLimit && call.cache.heightLimitWarned == 0;
+// The height above which an element needs its checks: the method's limit while a height above
+// it can still be reported in this run, else none.
+constexpr double silentHeightLimit(GravityMethod method, const DataCache& cache) {
+  return hasHeightLimit(method) && cache.heightLimitWarned == 0 ? heightLimitOf(method)
+                                                                : kNoHeightLimit;
 }
 
-// The bounds within which every check passes silently: a height that is not negative and, while
-// the height-limit report is still due, not above the limit, with |φ| ≤ π/2 and |λ| ≤ π. For an
-// element within them the whole check sequence comes down to the height-limit check's read of
-// ACTION.
-InRangeBounds silentBounds(bool limitDue) {
-  return {limitDue ? kHeightLimit : std::numeric_limits<double>::infinity(), kLatitudeWrapBound,
-          kLongitudeWrapBound};
+// The bounds within which every check passes silently: a height that is not negative and not
+// above `heightLimit`, with |φ| ≤ π/2 and |λ| ≤ π. For an element within them the whole check
+// sequence comes down to the height-limit check's read of ACTION.
+InRangeBounds silentBounds(double heightLimit) {
+  return {heightLimit, kLatitudeWrapBound, kLongitudeWrapBound};
 }
 
 // The elements of the group at `base`, from place `from`, that need no check, buffered by the
 // fast path; the caller makes their reads of ACTION. Returns the place of the first element that
 // needs its checks, or `count`.
-template <bool kReadsLongitude, bool kHasHeightLimit>
+template <GravityMethod kMethod>
 int bufferInRange(const OutputCall& call, std::int64_t base, int from, int count,
                   GroupInputs& group) {
+  constexpr MethodTraits kTraits = *findMethod(kMethod);
   const ElementPointers elements{call.heights + base, call.latitudes + base,
-                                 kReadsLongitude ? call.longitudes + base : nullptr,
+                                 kTraits.readsLongitude ? call.longitudes + base : nullptr,
                                  call.heightScale, kRadiansPerDegree};
-  const GatherInRange gather = kReadsLongitude ? call.fastPath.gatherHeightsLatitudesAndLongitudes
-                                               : call.fastPath.gatherHeightsAndLatitudes;
-  return gather(elements, from, count, silentBounds(heightLimitDue<kHasHeightLimit>(call)), group);
+  const GatherInRange gather = kTraits.readsLongitude
+                                   ? call.fastPath.gatherHeightsLatitudesAndLongitudes
+                                   : call.fastPath.gatherHeightsAndLatitudes;
+  return gather(elements, from, count, silentBounds(silentHeightLimit(kMethod, call.cache)), group);
 }
 
 // ACTION as the height-limit check reads it, for an element that cannot be reported.
@@ -163,81 +164,34 @@ void groupedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckEl
   }
 }
 
-void taylorSeriesOutputs(const OutputCall& call) {
+// One method's element sequence: the height and latitude checks, then the longitude's for a
+// method that reads it and the height limit's for a method that has one. A method without a
+// height limit (the exact method) holds at any height, so no element ends the call, and ACTION
+// is read only by a range check that acts.
+template <GravityMethod kMethod>
+void methodOutputs(const OutputCall& call) {
+  static constexpr MethodTraits kTraits = *findMethod(kMethod);
+  const GroupKernel kernel = groupKernel(call.fastPath, kMethod);
   GroupInputs group;
   groupedOutputs(
       call,
       [&](std::int64_t base, int from, int count) {
-        return bufferInRange<false, true>(call, base, from, count, group);
+        return bufferInRange<kMethod>(call, base, from, count, group);
       },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);
-        if (heightLimitStops(call, element.h, kTaylorHeightLimitWarning)) return false;
-        group.h[j] = element.h;
-        group.phi[j] = element.phi;
-        return true;
-      },
-      [&](int count, double* gravity, const PerElementHook& hook) {
-        call.fastPath.taylorSeries(call.constants, count, group.h, group.phi, nullptr, gravity,
-                                   call.callOrder, hook);
-      });
-}
-
-void closeApproximationOutputs(const OutputCall& call) {
-  GroupInputs group;
-  groupedOutputs(
-      call,
-      [&](std::int64_t base, int from, int count) {
-        return bufferInRange<true, true>(call, base, from, count, group);
-      },
-      [&](std::int32_t i, int j) {
-        const CheckedElement element = checkedHeightAndLatitude(call, i);
-        const double lambda = checkedLongitude(call, i, element);
-        if (heightLimitStops(call, element.h, kCloseApproximationHeightLimitWarning)) {
-          return false;
+        if constexpr (kTraits.readsLongitude) group.lambda[j] = checkedLongitude(call, i, element);
+        if constexpr (kTraits.heightLimitWarning != nullptr) {
+          if (heightLimitStops(call, element.h, kTraits)) return false;
         }
         group.h[j] = element.h;
         group.phi[j] = element.phi;
-        group.lambda[j] = lambda;
         return true;
       },
       [&](int count, double* gravity, const PerElementHook& hook) {
-        call.fastPath.closeApproximation(call.constants, count, group.h, group.phi, group.lambda,
-                                         gravity, call.callOrder, hook);
+        kernel(call.constants, count, group.h, group.phi,
+               kTraits.readsLongitude ? group.lambda : nullptr, gravity, call.callOrder, hook);
       });
-}
-
-// The exact method holds at any height: no height limit, so no element ends the call, and
-// ACTION is read only by a range check that acts.
-void exactOutputs(const OutputCall& call) {
-  GroupInputs group;
-  groupedOutputs(
-      call,
-      [&](std::int64_t base, int from, int count) {
-        return bufferInRange<true, false>(call, base, from, count, group);
-      },
-      [&](std::int32_t i, int j) {
-        const CheckedElement element = checkedHeightAndLatitude(call, i);
-        group.lambda[j] = checkedLongitude(call, i, element);
-        group.h[j] = element.h;
-        group.phi[j] = element.phi;
-        return true;
-      },
-      [&](int count, double* gravity, const PerElementHook& hook) {
-        call.fastPath.exact(call.constants, count, group.h, group.phi, group.lambda, gravity,
-                            call.callOrder, hook);
-      });
-}
-
-// The two ellipsoidal methods read the longitude input too. The element count narrows to the
-// longitude input's width as well.
-void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
-  const InputSignal longitudes = inputSignal(call.S, 2);
-  call.longitudes = longitudes.elements;
-  call.n = std::min(call.n, longitudes.width);
-  if (call.n <= 0) return;
-  call.callOrder = callOrderForWidth(static_cast<GravityMethod>(call.cache.method), call.n);
-  outputs(call);
 }
 
 // A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
@@ -247,19 +201,21 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
 // checks, and for a method that validation keeps out.
 bool loneElementStep(BlockInstance* S, BlockData& data) {
   const auto method = static_cast<GravityMethod>(data.cache.method);
-  const bool readsLongitude = method != GravityMethod::TaylorSeries;
+  const bool withLongitude = readsLongitude(method);
   const InputSignal heights = inputSignal(S, 0);
   const InputSignal latitudes = inputSignal(S, 1);
   const OutputSignal gravity = outputSignalAndWidth(S, 0);
   std::int32_t n = std::min({heights.width, latitudes.width, gravity.width});
-  const InputSignal longitudes = readsLongitude ? inputSignal(S, 2) : InputSignal{};
-  if (readsLongitude) n = std::min(n, longitudes.width);
+  const InputSignal longitudes = withLongitude ? inputSignal(S, 2) : InputSignal{};
+  if (withLongitude) n = std::min(n, longitudes.width);
   if (n != 1) return false;
   const double h = data.heightScale * *heights.elements[0];
   const double phi = *latitudes.elements[0] * kRadiansPerDegree;
-  const double lambda = readsLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
-  const bool limitDue = method != GravityMethod::Exact && data.cache.heightLimitWarned == 0;
-  if (elementOutOfRange(h, phi, lambda, readsLongitude, silentBounds(limitDue))) return false;
+  const double lambda = withLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
+  if (elementOutOfRange(h, phi, lambda, withLongitude,
+                        silentBounds(silentHeightLimit(method, data.cache)))) {
+    return false;
+  }
   switch (method) {
     case GravityMethod::TaylorSeries:
       static_cast<void>(parameterValue(S, ACTION));
@@ -304,22 +260,29 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
                   CallOrder::ElementOrder};
 
   const auto method = static_cast<GravityMethod>(data.cache.method);
+  const MethodTraits* traits = findMethod(method);
+  if (traits == nullptr) return;  // validation keeps any other method out; nothing is written
+  // The element count narrows to the longitude input's width too for a method that reads it.
+  if (traits->readsLongitude) {
+    const InputSignal longitudes = inputSignal(S, 2);
+    call.longitudes = longitudes.elements;
+    call.n = std::min(call.n, longitudes.width);
+  }
+  if (call.n <= 0) return;
+  // The height-limit check's read of ACTION, for a method that has a height limit.
+  if (traits->heightLimitWarning != nullptr) call.actionRead = heightLimitActionRead(S);
+  call.callOrder = callOrderForWidth(method, call.n);
   switch (method) {
     case GravityMethod::TaylorSeries:
-      if (call.n <= 0) return;
-      call.actionRead = heightLimitActionRead(S);
-      call.callOrder = callOrderForWidth(method, call.n);
-      taylorSeriesOutputs(call);
+      methodOutputs<GravityMethod::TaylorSeries>(call);
       return;
     case GravityMethod::CloseApproximation:
-      call.actionRead = heightLimitActionRead(S);
-      ellipsoidalOutputs(call, closeApproximationOutputs);
+      methodOutputs<GravityMethod::CloseApproximation>(call);
       return;
     case GravityMethod::Exact:
-      ellipsoidalOutputs(call, exactOutputs);
+      methodOutputs<GravityMethod::Exact>(call);
       return;
   }
-  // Validation keeps any other method out; nothing is written.
 }
 
 }  // namespace
