@@ -226,11 +226,7 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
       gravity.signal[0] = closeApproximationGravity(h, phi, lambda, data.constants);
       return true;
     case GravityMethod::Exact:
-      // Through the fast path's stages, one lane wide: the library calls for ψ and δ, which do
-      // not wait on the point's geometry, then overlap those for β, which the per-element
-      // function's order does not allow. The Taylor series and the close approximation have no
-      // such calls, and their per-element functions give the same bits without the stages'
-      // set-up.
+      // Through the processor's own fast path (its AVX build where it has one), one lane wide.
       data.fastPath->exact(data.constants, 1, &h, &phi, &lambda, gravity.signal,
                            CallOrder::ElementOrder, PerElementHook{});
       return true;
