@@ -1,19 +1,21 @@
 #include "block/output_evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 #include "block/block_data.h"
 #include "block/data_cache.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/degrees.h"
-#include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"
 #include "models/height_limit.h"
 #include "models/in_range_test.h"
 #include "models/method_table.h"
-#include "models/taylor_series.h"
 
 namespace ellipsofield {
 namespace {
@@ -194,6 +196,15 @@ void methodOutputs(const OutputCall& call) {
       });
 }
 
+// Each method's element sequence, in the method table's order.
+template <std::size_t... I>
+constexpr std::array<void (*)(const OutputCall&), sizeof...(I)> methodOutputsInTableOrder(
+    std::index_sequence<I...>) {
+  return {{&methodOutputs<kMethods[I].method>...}};
+}
+constexpr auto kMethodOutputs =
+    methodOutputsInTableOrder(std::make_index_sequence<std::size(kMethods)>{});
+
 // A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
 // element needs no check, all it owes is the height-limit check's read of ACTION before its
 // gravity. The ports are looked at once and no record of the call is made. Returns false,
@@ -216,22 +227,13 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
                         silentBounds(silentHeightLimit(method, data.cache)))) {
     return false;
   }
-  switch (method) {
-    case GravityMethod::TaylorSeries:
-      static_cast<void>(parameterValue(S, ACTION));
-      gravity.signal[0] = taylorSeriesGravity(h, phi, data.constants);
-      return true;
-    case GravityMethod::CloseApproximation:
-      static_cast<void>(parameterValue(S, ACTION));
-      gravity.signal[0] = closeApproximationGravity(h, phi, lambda, data.constants);
-      return true;
-    case GravityMethod::Exact:
-      // Through the processor's own fast path (its AVX build where it has one), one lane wide.
-      data.fastPath->exact(data.constants, 1, &h, &phi, &lambda, gravity.signal,
-                           CallOrder::ElementOrder, PerElementHook{});
-      return true;
-  }
-  return false;
+  const GroupKernel kernel = groupKernel(*data.fastPath, method);
+  if (kernel == nullptr) return false;
+  if (hasHeightLimit(method)) static_cast<void>(parameterValue(S, ACTION));
+  // Through the processor's own fast path (its AVX build where it has one), one lane wide.
+  kernel(data.constants, 1, &h, &phi, &lambda, gravity.signal, CallOrder::ElementOrder,
+         PerElementHook{});
+  return true;
 }
 
 // Every element of the call, a group at a time; out of line, so that a width-1 step on the lone
@@ -268,17 +270,7 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
   // The height-limit check's read of ACTION, for a method that has a height limit.
   if (traits->heightLimitWarning != nullptr) call.actionRead = heightLimitActionRead(S);
   call.callOrder = callOrderForWidth(method, call.n);
-  switch (method) {
-    case GravityMethod::TaylorSeries:
-      methodOutputs<GravityMethod::TaylorSeries>(call);
-      return;
-    case GravityMethod::CloseApproximation:
-      methodOutputs<GravityMethod::CloseApproximation>(call);
-      return;
-    case GravityMethod::Exact:
-      methodOutputs<GravityMethod::Exact>(call);
-      return;
-  }
+  kMethodOutputs[traits - kMethods](call);
 }
 
 }  // namespace
