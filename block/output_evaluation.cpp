@@ -15,6 +15,7 @@
 #include "models/fast_path.h"
 #include "models/height_limit.h"
 #include "models/in_range_test.h"
+#include "models/lone_element.h"
 #include "models/method_table.h"
 
 namespace ellipsofield {
@@ -83,9 +84,9 @@ bool heightLimitStops(const OutputCall& call, double h, const MethodTraits& meth
 
 // The height above which an element needs its checks: the method's limit while a height above
 // it can still be reported in this run, else none.
-constexpr double silentHeightLimit(GravityMethod method, const DataCache& cache) {
-  return hasHeightLimit(method) && cache.heightLimitWarned == 0 ? heightLimitOf(method)
-                                                                : kNoHeightLimit;
+constexpr double silentHeightLimit(const MethodTraits& method, const DataCache& cache) {
+  return method.heightLimitWarning != nullptr && cache.heightLimitWarned == 0 ? method.heightLimit
+                                                                              : kNoHeightLimit;
 }
 
 // The bounds within which every check passes silently: a height that is not negative and not
@@ -108,7 +109,7 @@ int bufferInRange(const OutputCall& call, std::int64_t base, int from, int count
   const GatherInRange gather = kTraits.readsLongitude
                                    ? call.fastPath.gatherHeightsLatitudesAndLongitudes
                                    : call.fastPath.gatherHeightsAndLatitudes;
-  return gather(elements, from, count, silentBounds(silentHeightLimit(kMethod, call.cache)), group);
+  return gather(elements, from, count, silentBounds(silentHeightLimit(kTraits, call.cache)), group);
 }
 
 // ACTION as the height-limit check reads it, for an element that cannot be reported.
@@ -196,44 +197,38 @@ void methodOutputs(const OutputCall& call) {
       });
 }
 
-// Each method's element sequence, in the method table's order.
-template <std::size_t... I>
-constexpr std::array<void (*)(const OutputCall&), sizeof...(I)> methodOutputsInTableOrder(
-    std::index_sequence<I...>) {
-  return {{&methodOutputs<kMethods[I].method>...}};
-}
-constexpr auto kMethodOutputs =
-    methodOutputsInTableOrder(std::make_index_sequence<std::size(kMethods)>{});
-
 // A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
 // element needs no check, all it owes is the height-limit check's read of ACTION before its
 // gravity. The ports are looked at once and no record of the call is made. Returns false,
 // having changed nothing, when the call has another element count or its element needs its
 // checks, and for a method that validation keeps out.
+template <GravityMethod kMethod>
 bool loneElementStep(BlockInstance* S, BlockData& data) {
-  const auto method = static_cast<GravityMethod>(data.cache.method);
-  const bool withLongitude = readsLongitude(method);
+  constexpr MethodTraits kTraits = *findMethod(kMethod);
   const InputSignal heights = inputSignal(S, 0);
   const InputSignal latitudes = inputSignal(S, 1);
   const OutputSignal gravity = outputSignalAndWidth(S, 0);
   std::int32_t n = std::min({heights.width, latitudes.width, gravity.width});
-  const InputSignal longitudes = withLongitude ? inputSignal(S, 2) : InputSignal{};
-  if (withLongitude) n = std::min(n, longitudes.width);
+  const InputSignal longitudes = kTraits.readsLongitude ? inputSignal(S, 2) : InputSignal{};
+  if (kTraits.readsLongitude) n = std::min(n, longitudes.width);
   if (n != 1) return false;
   const double h = data.heightScale * *heights.elements[0];
   const double phi = *latitudes.elements[0] * kRadiansPerDegree;
-  const double lambda = withLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
-  if (elementOutOfRange(h, phi, lambda, withLongitude,
-                        silentBounds(silentHeightLimit(method, data.cache)))) {
+  const double lambda = kTraits.readsLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
+  if (elementOutOfRange(h, phi, lambda, kTraits.readsLongitude,
+                        silentBounds(silentHeightLimit(kTraits, data.cache)))) {
     return false;
   }
-  const GroupKernel kernel = groupKernel(*data.fastPath, method);
-  if (kernel == nullptr) return false;
-  if (hasHeightLimit(method)) static_cast<void>(parameterValue(S, ACTION));
-  // Through the processor's own fast path (its AVX build where it has one), one lane wide.
-  kernel(data.constants, 1, &h, &phi, &lambda, gravity.signal, CallOrder::ElementOrder,
-         PerElementHook{});
+  if (kTraits.heightLimitWarning != nullptr) static_cast<void>(parameterValue(S, ACTION));
+  gravity.signal[0] = loneElementGravity(kMethod, h, phi, lambda, data.constants);
   return true;
+}
+
+bool loneElementStep(BlockInstance* S, BlockData& data) {
+  bool done = false;
+  callForMethod(static_cast<GravityMethod>(data.cache.method),
+                [&](auto method) { done = loneElementStep<decltype(method)::value>(S, data); });
+  return done;
 }
 
 // Every element of the call, a group at a time; out of line, so that a width-1 step on the lone
@@ -270,7 +265,7 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
   // The height-limit check's read of ACTION, for a method that has a height limit.
   if (traits->heightLimitWarning != nullptr) call.actionRead = heightLimitActionRead(S);
   call.callOrder = callOrderForWidth(method, call.n);
-  kMethodOutputs[traits - kMethods](call);
+  callForMethod(method, [&](auto kMethod) { methodOutputs<decltype(kMethod)::value>(call); });
 }
 
 }  // namespace

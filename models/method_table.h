@@ -4,9 +4,13 @@
 // asks what a method does reads it here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "models/gravity_settings.h"
 #include "models/height_limit.h"
@@ -29,7 +33,7 @@ struct MethodTraits {
 
 inline constexpr double kNoHeightLimit = std::numeric_limits<double>::infinity();
 
-// In code order.
+// In code order from 1, which findMethod takes as an index (held by the assertion below).
 inline constexpr MethodTraits kMethods[] = {
     {GravityMethod::TaylorSeries, "taylor", false, kHeightLimit, kTaylorHeightLimitWarning, false,
      16384},
@@ -38,10 +42,11 @@ inline constexpr MethodTraits kMethods[] = {
     {GravityMethod::Exact, "exact", true, kNoHeightLimit, nullptr, true, 4096},
 };
 
+static_assert(inCodeOrder(kMethods, [](const MethodTraits& traits) { return traits.method; }));
+
 // The method of a code, or null for a code that is no method.
 constexpr const MethodTraits* findMethod(GravityMethod method) {
-  return firstEntry(kMethods,
-                    [method](const MethodTraits& traits) { return traits.method == method; });
+  return entryOfCode(kMethods, method);
 }
 
 // The method a name spells, or null.
@@ -59,10 +64,6 @@ constexpr bool readsLongitude(GravityMethod method) {
   const MethodTraits* traits = findMethod(method);
   return traits == nullptr || traits->readsLongitude;
 }
-constexpr bool hasHeightLimit(GravityMethod method) {
-  const MethodTraits* traits = findMethod(method);
-  return traits != nullptr && traits->heightLimitWarning != nullptr;
-}
 constexpr double heightLimitOf(GravityMethod method) {
   const MethodTraits* traits = findMethod(method);
   return traits != nullptr ? traits->heightLimit : kNoHeightLimit;
@@ -70,6 +71,25 @@ constexpr double heightLimitOf(GravityMethod method) {
 constexpr bool givesVector(GravityMethod method) {
   const MethodTraits* traits = findMethod(method);
   return traits != nullptr && traits->givesVector;
+}
+
+template <GravityMethod kMethod>
+using MethodConstant = std::integral_constant<GravityMethod, kMethod>;
+
+template <typename Body, std::size_t... I>
+bool callForMethod(GravityMethod method, Body& body, std::index_sequence<I...>) {
+  return (
+      (method == kMethods[I].method ? (body(MethodConstant<kMethods[I].method>{}), true) : false) ||
+      ...);
+}
+
+// Calls `body(MethodConstant<m>{})` for the table's method m that `method` is, so that the body
+// is compiled once per method with its traits as constants (`*findMethod(m)`), as a width-1 step
+// needs: one that reads the traits at run time loses a tenth of a Taylor step
+// (docs/performance.md). Returns false, calling nothing, for a code that is no method.
+template <typename Body>
+bool callForMethod(GravityMethod method, Body&& body) {
+  return callForMethod(method, body, std::make_index_sequence<std::size(kMethods)>{});
 }
 
 }  // namespace ellipsofield

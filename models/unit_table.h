@@ -24,16 +24,17 @@ struct UnitTraits {
   double accelerationScale;  // the result's unit per m/s²
 };
 
-// In code order.
+// In code order from 1, which findUnitSystem takes as an index (held by the assertion below).
 inline constexpr UnitTraits kUnitSystems[] = {
     {UnitSystem::Metric, "metric", "m s-2", 1.0, 1.0},
     {UnitSystem::English, "english", "ft s-2", 1.0 / kFeetPerMetre, kFeetPerMetre},
 };
 
+static_assert(inCodeOrder(kUnitSystems, [](const UnitTraits& traits) { return traits.units; }));
+
 // The unit system of a code, or null for a code that is no unit system.
 constexpr const UnitTraits* findUnitSystem(UnitSystem units) {
-  return firstEntry(kUnitSystems,
-                    [units](const UnitTraits& traits) { return traits.units == units; });
+  return entryOfCode(kUnitSystems, units);
 }
 
 // The unit system a name spells, or null.

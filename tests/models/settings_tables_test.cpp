@@ -55,7 +55,6 @@ TEST(MethodTableTest, EachMethodsTraitsHangTogether) {
   for (const MethodTraits& method : kMethods) {
     SCOPED_TRACE(method.name);
     EXPECT_EQ(method.heightLimitWarning != nullptr, std::isfinite(method.heightLimit));
-    EXPECT_EQ(hasHeightLimit(method.method), method.heightLimitWarning != nullptr);
     EXPECT_EQ(heightLimitOf(method.method), method.heightLimit);
     EXPECT_TRUE(!method.givesVector || method.readsLongitude);
     EXPECT_GT(method.groupedFromWidth, 0);
@@ -63,7 +62,7 @@ TEST(MethodTableTest, EachMethodsTraitsHangTogether) {
   // What a code that is no method answers: the widest reading, no limit, no vector.
   const auto none = static_cast<GravityMethod>(0);
   EXPECT_TRUE(readsLongitude(none));
-  EXPECT_FALSE(hasHeightLimit(none));
+  EXPECT_EQ(heightLimitOf(none), kNoHeightLimit);
   EXPECT_FALSE(givesVector(none));
 }
 
