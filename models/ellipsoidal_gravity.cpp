@@ -1,17 +1,13 @@
+// A lone element goes through the group kernels' stages one lane wide
+// (models/ellipsoidal_stages.h), so that each method's sequence of library calls and arithmetic
+// is stated once.
 #include "models/ellipsoidal_gravity.h"
 
 #include "models/ellipsoidal_stages.h"
 
 namespace ellipsofield {
-namespace {
 
 namespace lanes = ELLIPSOFIELD_INSTRUCTION_SET;
-
-}  // namespace
-
-// A lone element goes through the group kernels' stages one lane wide
-// (models/ellipsoidal_stages.h), so that each method's sequence of library calls and arithmetic
-// is stated once.
 
 double closeApproximationGravity(double h, double phi, double lambda,
                                  const GravityCallConstants& constants) {
