@@ -220,7 +220,7 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
     return false;
   }
   if (kTraits.heightLimitWarning != nullptr) static_cast<void>(parameterValue(S, ACTION));
-  gravity.signal[0] = loneElementGravity(kMethod, h, phi, lambda, data.constants);
+  gravity.signal[0] = loneElementGravity(kMethod, *data.fastPath, h, phi, lambda, data.constants);
   return true;
 }
 
