@@ -85,8 +85,8 @@ bool callForMethod(GravityMethod method, Body& body, std::index_sequence<I...>) 
 
 // Calls `body(MethodConstant<m>{})` for the table's method m that `method` is, so that the body
 // is compiled once per method with its traits as constants (`*findMethod(m)`), as a width-1 step
-// needs: one that reads the traits at run time loses a tenth of a Taylor step
-// (docs/performance.md). Returns false, calling nothing, for a code that is no method.
+// needs: read at run time, the traits cost a Taylor step measurably (docs/performance.md).
+// Returns false, calling nothing, for a code that is no method.
 template <typename Body>
 bool callForMethod(GravityMethod method, Body&& body) {
   return callForMethod(method, body, std::make_index_sequence<std::size(kMethods)>{});
