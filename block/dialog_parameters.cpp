@@ -2,7 +2,9 @@
 
 #include "host/host_interface.h"
 #include "models/integer_value.h"
+#include "models/method_table.h"
 #include "models/parameter_rules.h"
+#include "models/unit_table.h"
 
 namespace ellipsofield {
 namespace {
@@ -31,21 +33,21 @@ bool isAction(const BlockInstance*, std::int32_t v) { return isActionCode(v); }
 
 struct ParameterCheck {
   DialogParameter parameter;
-  const char* message;
+  Refusal refusal;
   bool (*inRange)(const BlockInstance* S, std::int32_t value);
 };
 
 // Check order, not dialog order: the day test needs a valid month and year.
 constexpr ParameterCheck kChecks[] = {
-    {MODEL, kModelMessage, isMethod},
-    {UNITS, kUnitsMessage, isUnitSystem},
-    {NO_ATMOS, kNoAtmosphereMessage, isSwitch},
-    {PRECESSING, kPrecessingMessage, isSwitch},
-    {MONTH, kMonthMessage, isMonth},
-    {YEAR, kYearMessage, isYear},
-    {DAY, kDayMessage, isDay},
-    {NO_CENTRIFUGAL, kNoCentrifugalMessage, isSwitch},
-    {ACTION, kActionMessage, isAction},
+    {MODEL, Refusal::Model, isMethod},
+    {UNITS, Refusal::Units, isUnitSystem},
+    {NO_ATMOS, Refusal::NoAtmosphere, isSwitch},
+    {PRECESSING, Refusal::Precessing, isSwitch},
+    {MONTH, Refusal::Month, isMonth},
+    {YEAR, Refusal::Year, isYear},
+    {DAY, Refusal::Day, isDay},
+    {NO_CENTRIFUGAL, Refusal::NoCentrifugal, isSwitch},
+    {ACTION, Refusal::Action, isAction},
 };
 
 }  // namespace
@@ -54,7 +56,7 @@ void mdlCheckParameters(BlockInstance* S) {
   for (const ParameterCheck& check : kChecks) {
     if (!isRealDoubleArray(param(S, check.parameter)) ||
         !check.inRange(S, parameterCode(S, check.parameter))) {
-      setErrorStatus(S, check.message);
+      setErrorStatus(S, refusalMessage(check.refusal));
       return;
     }
   }

@@ -9,6 +9,7 @@
 #include "block/data_cache.h"
 #include "block/dialog_parameters.h"
 #include "host/host_interface.h"
+#include "models/method_table.h"
 #include "models/wgs84_constants.h"
 
 namespace ellipsofield {
@@ -77,7 +78,10 @@ void mdlDeclareSizes(BlockInstance* S) {
     *attributes = (*attributes | kNotTunable) & ~kOtherTunabilityMarks;
   }
 
-  const std::int32_t inputCount = parameterCode(S, MODEL) == 1 ? 2 : 3;
+  // Height and latitude, and longitude for a method that reads it (or a code that is no method,
+  // which the parameter check has refused).
+  const auto method = static_cast<GravityMethod>(parameterCode(S, MODEL));
+  const std::int32_t inputCount = readsLongitude(method) ? 3 : 2;
   if (!setInputPortCount(S, inputCount)) return;
   declareInputPorts(S, inputCount);
 

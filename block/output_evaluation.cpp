@@ -1,19 +1,22 @@
 #include "block/output_evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 #include "block/block_data.h"
 #include "block/data_cache.h"
 #include "block/range_policy.h"
 #include "host/host_interface.h"
 #include "models/degrees.h"
-#include "models/ellipsoidal_gravity.h"
 #include "models/fast_path.h"
 #include "models/height_limit.h"
 #include "models/in_range_test.h"
-#include "models/taylor_series.h"
+#include "models/lone_element.h"
+#include "models/method_table.h"
 
 namespace ellipsofield {
 namespace {
@@ -69,43 +72,44 @@ double checkedLongitude(const OutputCall& call, std::int32_t i, const CheckedEle
 // True when the height-limit error ends the call at this element; the caller sets the error
 // status once the elements before it are written. A warning is given here. ACTION is read for
 // every element, so a change between steps takes effect at once.
-bool heightLimitStops(const OutputCall& call, double h, const char* warning) {
+bool heightLimitStops(const OutputCall& call, double h, const MethodTraits& method) {
   const std::int32_t action = currentAction(call.S);
-  if (call.cache.heightLimitWarned != 0 || !(h > kHeightLimit)) return false;  // NaN passes
+  if (call.cache.heightLimitWarned != 0 || !(h > method.heightLimit)) return false;  // NaN passes
   if (action == kActionWarning) {
     call.cache.heightLimitWarned = 1;
-    warnWithBlockPath(call.S, warning);
+    warnWithBlockPath(call.S, method.heightLimitWarning);
   }
   return action == kActionError;
 }
 
-// Whether a height above the limit can still be reported in this run.
-template <bool kHasHeightLimit>
-bool heightLimitDue(const OutputCall& call) {
-  return kHasHeightLimit && call.cache.heightLimitWarned == 0;
+// The height above which an element needs its checks: the method's limit while a height above
+// it can still be reported in this run, else none.
+constexpr double silentHeightLimit(const MethodTraits& method, const DataCache& cache) {
+  return method.heightLimitWarning != nullptr && cache.heightLimitWarned == 0 ? method.heightLimit
+                                                                              : kNoHeightLimit;
 }
 
-// The bounds within which every check passes silently: a height that is not negative and, while
-// the height-limit report is still due, not above the limit, with |φ| ≤ π/2 and |λ| ≤ π. For an
-// element within them the whole check sequence comes down to the height-limit check's read of
-// ACTION.
-InRangeBounds silentBounds(bool limitDue) {
-  return {limitDue ? kHeightLimit : std::numeric_limits<double>::infinity(), kLatitudeWrapBound,
-          kLongitudeWrapBound};
+// The bounds within which every check passes silently: a height that is not negative and not
+// above `heightLimit`, with |φ| ≤ π/2 and |λ| ≤ π. For an element within them the whole check
+// sequence comes down to the height-limit check's read of ACTION.
+InRangeBounds silentBounds(double heightLimit) {
+  return {heightLimit, kLatitudeWrapBound, kLongitudeWrapBound};
 }
 
 // The elements of the group at `base`, from place `from`, that need no check, buffered by the
 // fast path; the caller makes their reads of ACTION. Returns the place of the first element that
 // needs its checks, or `count`.
-template <bool kReadsLongitude, bool kHasHeightLimit>
+template <GravityMethod kMethod>
 int bufferInRange(const OutputCall& call, std::int64_t base, int from, int count,
                   GroupInputs& group) {
+  constexpr MethodTraits kTraits = *findMethod(kMethod);
   const ElementPointers elements{call.heights + base, call.latitudes + base,
-                                 kReadsLongitude ? call.longitudes + base : nullptr,
+                                 kTraits.readsLongitude ? call.longitudes + base : nullptr,
                                  call.heightScale, kRadiansPerDegree};
-  const GatherInRange gather = kReadsLongitude ? call.fastPath.gatherHeightsLatitudesAndLongitudes
-                                               : call.fastPath.gatherHeightsAndLatitudes;
-  return gather(elements, from, count, silentBounds(heightLimitDue<kHasHeightLimit>(call)), group);
+  const GatherInRange gather = kTraits.readsLongitude
+                                   ? call.fastPath.gatherHeightsLatitudesAndLongitudes
+                                   : call.fastPath.gatherHeightsAndLatitudes;
+  return gather(elements, from, count, silentBounds(silentHeightLimit(kTraits, call.cache)), group);
 }
 
 // ACTION as the height-limit check reads it, for an element that cannot be reported.
@@ -163,81 +167,34 @@ void groupedOutputs(const OutputCall& call, BufferInRange bufferInRange, CheckEl
   }
 }
 
-void taylorSeriesOutputs(const OutputCall& call) {
+// One method's element sequence: the height and latitude checks, then the longitude's for a
+// method that reads it and the height limit's for a method that has one. A method without a
+// height limit (the exact method) holds at any height, so no element ends the call, and ACTION
+// is read only by a range check that acts.
+template <GravityMethod kMethod>
+void methodOutputs(const OutputCall& call) {
+  static constexpr MethodTraits kTraits = *findMethod(kMethod);
+  const GroupKernel kernel = groupKernel(call.fastPath, kMethod);
   GroupInputs group;
   groupedOutputs(
       call,
       [&](std::int64_t base, int from, int count) {
-        return bufferInRange<false, true>(call, base, from, count, group);
+        return bufferInRange<kMethod>(call, base, from, count, group);
       },
       [&](std::int32_t i, int j) {
         const CheckedElement element = checkedHeightAndLatitude(call, i);
-        if (heightLimitStops(call, element.h, kTaylorHeightLimitWarning)) return false;
-        group.h[j] = element.h;
-        group.phi[j] = element.phi;
-        return true;
-      },
-      [&](int count, double* gravity, const PerElementHook& hook) {
-        call.fastPath.taylorSeries(call.constants, count, group.h, group.phi, nullptr, gravity,
-                                   call.callOrder, hook);
-      });
-}
-
-void closeApproximationOutputs(const OutputCall& call) {
-  GroupInputs group;
-  groupedOutputs(
-      call,
-      [&](std::int64_t base, int from, int count) {
-        return bufferInRange<true, true>(call, base, from, count, group);
-      },
-      [&](std::int32_t i, int j) {
-        const CheckedElement element = checkedHeightAndLatitude(call, i);
-        const double lambda = checkedLongitude(call, i, element);
-        if (heightLimitStops(call, element.h, kCloseApproximationHeightLimitWarning)) {
-          return false;
+        if constexpr (kTraits.readsLongitude) group.lambda[j] = checkedLongitude(call, i, element);
+        if constexpr (kTraits.heightLimitWarning != nullptr) {
+          if (heightLimitStops(call, element.h, kTraits)) return false;
         }
         group.h[j] = element.h;
         group.phi[j] = element.phi;
-        group.lambda[j] = lambda;
         return true;
       },
       [&](int count, double* gravity, const PerElementHook& hook) {
-        call.fastPath.closeApproximation(call.constants, count, group.h, group.phi, group.lambda,
-                                         gravity, call.callOrder, hook);
+        kernel(call.constants, count, group.h, group.phi,
+               kTraits.readsLongitude ? group.lambda : nullptr, gravity, call.callOrder, hook);
       });
-}
-
-// The exact method holds at any height: no height limit, so no element ends the call, and
-// ACTION is read only by a range check that acts.
-void exactOutputs(const OutputCall& call) {
-  GroupInputs group;
-  groupedOutputs(
-      call,
-      [&](std::int64_t base, int from, int count) {
-        return bufferInRange<true, false>(call, base, from, count, group);
-      },
-      [&](std::int32_t i, int j) {
-        const CheckedElement element = checkedHeightAndLatitude(call, i);
-        group.lambda[j] = checkedLongitude(call, i, element);
-        group.h[j] = element.h;
-        group.phi[j] = element.phi;
-        return true;
-      },
-      [&](int count, double* gravity, const PerElementHook& hook) {
-        call.fastPath.exact(call.constants, count, group.h, group.phi, group.lambda, gravity,
-                            call.callOrder, hook);
-      });
-}
-
-// The two ellipsoidal methods read the longitude input too. The element count narrows to the
-// longitude input's width as well.
-void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
-  const InputSignal longitudes = inputSignal(call.S, 2);
-  call.longitudes = longitudes.elements;
-  call.n = std::min(call.n, longitudes.width);
-  if (call.n <= 0) return;
-  call.callOrder = callOrderForWidth(static_cast<GravityMethod>(call.cache.method), call.n);
-  outputs(call);
 }
 
 // A width-1 step, what a scalar signal makes at every step, on its shortest road: when its
@@ -245,41 +202,33 @@ void ellipsoidalOutputs(OutputCall& call, void (*outputs)(const OutputCall&)) {
 // gravity. The ports are looked at once and no record of the call is made. Returns false,
 // having changed nothing, when the call has another element count or its element needs its
 // checks, and for a method that validation keeps out.
+template <GravityMethod kMethod>
 bool loneElementStep(BlockInstance* S, BlockData& data) {
-  const auto method = static_cast<GravityMethod>(data.cache.method);
-  const bool readsLongitude = method != GravityMethod::TaylorSeries;
+  constexpr MethodTraits kTraits = *findMethod(kMethod);
   const InputSignal heights = inputSignal(S, 0);
   const InputSignal latitudes = inputSignal(S, 1);
   const OutputSignal gravity = outputSignalAndWidth(S, 0);
   std::int32_t n = std::min({heights.width, latitudes.width, gravity.width});
-  const InputSignal longitudes = readsLongitude ? inputSignal(S, 2) : InputSignal{};
-  if (readsLongitude) n = std::min(n, longitudes.width);
+  const InputSignal longitudes = kTraits.readsLongitude ? inputSignal(S, 2) : InputSignal{};
+  if (kTraits.readsLongitude) n = std::min(n, longitudes.width);
   if (n != 1) return false;
   const double h = data.heightScale * *heights.elements[0];
   const double phi = *latitudes.elements[0] * kRadiansPerDegree;
-  const double lambda = readsLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
-  const bool limitDue = method != GravityMethod::Exact && data.cache.heightLimitWarned == 0;
-  if (elementOutOfRange(h, phi, lambda, readsLongitude, silentBounds(limitDue))) return false;
-  switch (method) {
-    case GravityMethod::TaylorSeries:
-      static_cast<void>(parameterValue(S, ACTION));
-      gravity.signal[0] = taylorSeriesGravity(h, phi, data.constants);
-      return true;
-    case GravityMethod::CloseApproximation:
-      static_cast<void>(parameterValue(S, ACTION));
-      gravity.signal[0] = closeApproximationGravity(h, phi, lambda, data.constants);
-      return true;
-    case GravityMethod::Exact:
-      // Through the fast path's stages, one lane wide: the library calls for ψ and δ, which do
-      // not wait on the point's geometry, then overlap those for β, which the per-element
-      // function's order does not allow. The Taylor series and the close approximation have no
-      // such calls, and their per-element functions give the same bits without the stages'
-      // set-up.
-      data.fastPath->exact(data.constants, 1, &h, &phi, &lambda, gravity.signal,
-                           CallOrder::ElementOrder, PerElementHook{});
-      return true;
+  const double lambda = kTraits.readsLongitude ? *longitudes.elements[0] * kRadiansPerDegree : 0.0;
+  if (elementOutOfRange(h, phi, lambda, kTraits.readsLongitude,
+                        silentBounds(silentHeightLimit(kTraits, data.cache)))) {
+    return false;
   }
-  return false;
+  if (kTraits.heightLimitWarning != nullptr) static_cast<void>(parameterValue(S, ACTION));
+  gravity.signal[0] = loneElementGravity(kMethod, *data.fastPath, h, phi, lambda, data.constants);
+  return true;
+}
+
+bool loneElementStep(BlockInstance* S, BlockData& data) {
+  bool done = false;
+  callForMethod(static_cast<GravityMethod>(data.cache.method),
+                [&](auto method) { done = loneElementStep<decltype(method)::value>(S, data); });
+  return done;
 }
 
 // Every element of the call, a group at a time; out of line, so that a width-1 step on the lone
@@ -304,22 +253,19 @@ bool loneElementStep(BlockInstance* S, BlockData& data) {
                   CallOrder::ElementOrder};
 
   const auto method = static_cast<GravityMethod>(data.cache.method);
-  switch (method) {
-    case GravityMethod::TaylorSeries:
-      if (call.n <= 0) return;
-      call.actionRead = heightLimitActionRead(S);
-      call.callOrder = callOrderForWidth(method, call.n);
-      taylorSeriesOutputs(call);
-      return;
-    case GravityMethod::CloseApproximation:
-      call.actionRead = heightLimitActionRead(S);
-      ellipsoidalOutputs(call, closeApproximationOutputs);
-      return;
-    case GravityMethod::Exact:
-      ellipsoidalOutputs(call, exactOutputs);
-      return;
+  const MethodTraits* traits = findMethod(method);
+  if (traits == nullptr) return;  // validation keeps any other method out; nothing is written
+  // The element count narrows to the longitude input's width too for a method that reads it.
+  if (traits->readsLongitude) {
+    const InputSignal longitudes = inputSignal(S, 2);
+    call.longitudes = longitudes.elements;
+    call.n = std::min(call.n, longitudes.width);
   }
-  // Validation keeps any other method out; nothing is written.
+  if (call.n <= 0) return;
+  // The height-limit check's read of ACTION, for a method that has a height limit.
+  if (traits->heightLimitWarning != nullptr) call.actionRead = heightLimitActionRead(S);
+  call.callOrder = callOrderForWidth(method, call.n);
+  callForMethod(method, [&](auto kMethod) { methodOutputs<decltype(kMethod)::value>(call); });
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "models/angle_wraps.h"
 #include "models/degrees.h"
@@ -12,6 +11,7 @@
 #include "models/gravity_call_constants.h"
 #include "models/gravity_settings.h"
 #include "models/level_ellipsoid.h"
+#include "models/method_table.h"
 #include "models/parameter_rules.h"
 #include "models/wgs84_constants.h"
 
@@ -42,6 +42,8 @@ void refuseIf(const char* message) {
   if (message != nullptr) throw SettingsError(message);
 }
 
+void refuseIf(Refusal refusal) { refuseIf(refusalMessage(refusal)); }
+
 LevelEllipsoid storedWgs84() {
   Wgs84Constants constants;
   fillWgs84Constants(constants);
@@ -64,11 +66,11 @@ LevelEllipsoid levelEllipsoidOf(const Ellipsoid& ellipsoid) {
 // The block's checks, and one more the library makes: the int32 conversion saturates, so an
 // infinite year passes the year's test as the largest code, yet has no Julian date. It is
 // refused where the year's test stands, after MONTH and before DAY.
-const char* refusedLibrarySetting(const GravitySettings& settings) {
-  const char* message = refusedSetting(settings);
-  const bool yearPassed = message == nullptr || std::strcmp(message, kDayMessage) == 0;
-  if (yearPassed && settings.precessing && !std::isfinite(settings.year)) return kYearMessage;
-  return message;
+Refusal refusedLibrarySetting(const GravitySettings& settings) {
+  const Refusal refusal = refusedSetting(settings);
+  const bool yearPassed = refusal == Refusal::None || refusal == Refusal::Day;
+  if (yearPassed && settings.precessing && !std::isfinite(settings.year)) return Refusal::Year;
+  return refusal;
 }
 
 }  // namespace
@@ -95,6 +97,12 @@ PresetConstants presetConstants(Ellipsoid::Preset preset) {
           ellipsoid.rotationRate,  ellipsoid.gmNoAtmosphere, ellipsoid.precessingRotationRateBase};
 }
 
+bool methodReadsLongitude(Method method) {
+  return readsLongitude(static_cast<GravityMethod>(method));
+}
+
+bool methodGivesVector(Method method) { return givesVector(static_cast<GravityMethod>(method)); }
+
 std::shared_ptr<const NormalGravityKernel> makeNormalGravityKernel(const Settings& settings) {
   const GravitySettings gravitySettings = gravitySettingsOf(settings);
   refuseIf(refusedLibrarySetting(gravitySettings));
@@ -111,14 +119,14 @@ void evaluateNormalGravity(const NormalGravityKernel& kernel, const double* heig
                            const double* latitudeDegrees, const double* longitudeDegrees,
                            double* gravity, std::size_t count) {
   const double heightScale = kernel.formed.heightScale;
-  const bool readsLongitude = kernel.settings.method != GravityMethod::TaylorSeries;
+  const bool withLongitude = readsLongitude(kernel.settings.method);
   // Each group converted to metres and radians and through the block's ACTION None wraps.
   const auto fillGroup = [&](std::size_t first, int n, GroupInputs& group) {
     for (int j = 0; j < n; ++j) {
       group.h[j] = heightScale * height[first + j];
       group.phi[j] = latitudeDegrees[first + j] * kRadiansPerDegree;
-      if (readsLongitude) group.lambda[j] = longitudeDegrees[first + j] * kRadiansPerDegree;
-      wrapWithoutReport(group.phi[j], readsLongitude ? &group.lambda[j] : nullptr);
+      if (withLongitude) group.lambda[j] = longitudeDegrees[first + j] * kRadiansPerDegree;
+      wrapWithoutReport(group.phi[j], withLongitude ? &group.lambda[j] : nullptr);
     }
   };
   evaluateInGroups(*kernel.fastPath, kernel.settings.method, kernel.formed.gravity, count, gravity,

@@ -33,6 +33,11 @@ struct PresetConstants {
 };
 PresetConstants presetConstants(Ellipsoid::Preset preset);
 
+// What the method table says of a method: whether it reads longitudes, whether it gives the
+// gravity vector.
+bool methodReadsLongitude(Method method);
+bool methodGivesVector(Method method);
+
 // Throws SettingsError with the block's message for the first setting its check refuses, in
 // the block's check order, then for a setting that reads a constant the ellipsoid lacks.
 std::shared_ptr<const NormalGravityKernel> makeNormalGravityKernel(const Settings& settings);

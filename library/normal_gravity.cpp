@@ -25,7 +25,7 @@ void NormalGravity::operator()(ArrayView<const double> height,
   if (latitudeDegrees.size() != n || gravity.size() != n) {
     throw std::invalid_argument("ellipsofield: height, latitude and gravity differ in length");
   }
-  const bool readsLongitude = settings_.method != Method::TaylorSeries;
+  const bool readsLongitude = methodReadsLongitude(settings_.method);
   if (longitudeDegrees.size() != n && (readsLongitude || !longitudeDegrees.empty())) {
     throw std::invalid_argument("ellipsofield: longitude and height differ in length");
   }
@@ -38,7 +38,7 @@ void NormalGravity::operator()(const double* height, const double* latitudeDegre
                                std::size_t count) const {
   if (count == 0) return;
   if (height == nullptr || latitudeDegrees == nullptr || gravity == nullptr ||
-      (longitudeDegrees == nullptr && settings_.method != Method::TaylorSeries)) {
+      (longitudeDegrees == nullptr && methodReadsLongitude(settings_.method))) {
     throw std::invalid_argument("ellipsofield: a null array for a method that reads it");
   }
   evaluateNormalGravity(*kernel_, height, latitudeDegrees, longitudeDegrees, gravity, count);
@@ -46,8 +46,8 @@ void NormalGravity::operator()(const double* height, const double* latitudeDegre
 
 namespace {
 
-void requireExactMethod(const Settings& settings) {
-  if (settings.method != Method::Exact) {
+void requireVectorMethod(const Settings& settings) {
+  if (!methodGivesVector(settings.method)) {
     throw SettingsError(
         "ellipsofield: the gravity vector is the exact method's alone; the Taylor series and "
         "the close approximation give its magnitude only");
@@ -61,7 +61,7 @@ void vectorOverArrays(const Settings& settings, const NormalGravityKernel& kerne
                       ArrayView<const double> latitudeDegrees,
                       ArrayView<const double> longitudeDegrees, ArrayView<double> first,
                       ArrayView<double> second, ArrayView<double> third) {
-  requireExactMethod(settings);
+  requireVectorMethod(settings);
   const std::size_t n = height.size();
   for (const std::size_t size : {latitudeDegrees.size(), longitudeDegrees.size(), first.size(),
                                  second.size(), third.size()}) {

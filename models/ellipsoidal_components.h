@@ -2,15 +2,10 @@
 // rotation rate in use and q0.
 #pragma once
 
-#include <cstdint>
-
 #include "models/gravity_settings.h"
 #include "models/level_ellipsoid.h"
 
 namespace ellipsofield {
-
-// Julian date of a day, month and year (noon of a whole-numbered day).
-double julianDate(std::int32_t month, double day, double year);
 
 // ωr (rad/s): the ellipsoid's rotation rate, or that of a precessing frame at the settings' date
 // (from the ellipsoid's ω*).

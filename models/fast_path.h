@@ -18,6 +18,7 @@
 
 #include "models/gravity_call_constants.h"
 #include "models/gravity_settings.h"
+#include "models/method_table.h"
 
 namespace ellipsofield {
 
@@ -47,10 +48,12 @@ inline void callPerElementHook(const PerElementHook& hook, int times) {
 // Results are the same either way.
 enum class CallOrder { ElementOrder, ByMagnitude };
 
-// The order for a call of `width` elements of a method (widths from the performance notes).
+// The order for a call of `width` elements of a method (its table's groupedFromWidth; element
+// order for a code that is no method).
 inline CallOrder callOrderForWidth(GravityMethod method, std::int64_t width) {
-  const std::int64_t groupedFrom = method == GravityMethod::TaylorSeries ? 16384 : 4096;
-  return width >= groupedFrom ? CallOrder::ByMagnitude : CallOrder::ElementOrder;
+  const MethodTraits* traits = findMethod(method);
+  return traits != nullptr && width >= traits->groupedFromWidth ? CallOrder::ByMagnitude
+                                                                : CallOrder::ElementOrder;
 }
 
 // A group kernel evaluates elements 0 to n − 1, 0 ≤ n ≤ kGroupLength, of contiguous arrays:
@@ -131,12 +134,12 @@ void evaluateInGroups(const FastPath& table, GravityMethod method,
   if (kernel == nullptr) return;
   const CallOrder order =
       callOrderForWidth(method, static_cast<std::int64_t>(std::min<std::size_t>(n, INT64_MAX)));
-  const bool readsLongitude = method != GravityMethod::TaylorSeries;
+  const bool longitudes = readsLongitude(method);
   GroupInputs group;
   for (std::size_t first = 0; first < n; first += kGroupLength) {
     const int count = static_cast<int>(std::min<std::size_t>(kGroupLength, n - first));
     fillGroup(first, count, group);
-    kernel(constants, count, group.h, group.phi, readsLongitude ? group.lambda : nullptr,
+    kernel(constants, count, group.h, group.phi, longitudes ? group.lambda : nullptr,
            gravity + first, order, PerElementHook{});
   }
 }

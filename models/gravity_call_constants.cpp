@@ -1,6 +1,7 @@
 #include "models/gravity_call_constants.h"
 
 #include "models/ellipsoidal_components.h"
+#include "models/unit_table.h"
 
 namespace ellipsofield {
 
@@ -66,8 +67,10 @@ GravityCallConstants prepareGravityCallConstants(const GravitySettings& settings
 EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
                                             const LevelEllipsoid& ellipsoid) {
   EvaluationConstants formed{};
-  formed.outputScale = outputScaleOf(settings.units);
-  formed.heightScale = 1.0 / formed.outputScale;
+  // Validation keeps any other code out; a code that is no unit system gives metres and m/s².
+  const UnitTraits* units = findUnitSystem(settings.units);
+  formed.outputScale = units != nullptr ? units->accelerationScale : 1.0;
+  formed.heightScale = units != nullptr ? units->lengthScale : 1.0;
   const double bigE2 = ellipsoid.linearEccentricity * ellipsoid.linearEccentricity;
   const double gm = settings.atmosphere ? ellipsoid.gm : ellipsoid.gmNoAtmosphere;
   formed.gravity = prepareGravityCallConstants(settings, ellipsoid, bigE2, gm, formed.outputScale);
@@ -79,16 +82,12 @@ EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
   return formEvaluationConstants(settings, wgs84LevelEllipsoid(constants));
 }
 
-const char* refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& ellipsoid) {
-  if (!settings.atmosphere && ellipsoid.gmNoAtmosphere == 0.0) {
-    return "ellipsofield: GM without the atmosphere is WGS 84's alone; another ellipsoid needs "
-           "its own given, or the atmosphere kept";
-  }
+Refusal refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& ellipsoid) {
+  if (!settings.atmosphere && ellipsoid.gmNoAtmosphere == 0.0) return Refusal::GmWithoutAtmosphere;
   if (settings.precessing && ellipsoid.precessingRotationRateBase == 0.0) {
-    return "ellipsofield: the rotation rate of a precessing frame is WGS 84's alone; another "
-           "ellipsoid needs its own given, or no precessing date";
+    return Refusal::PrecessingRotationRateBase;
   }
-  return nullptr;
+  return Refusal::None;
 }
 
 }  // namespace ellipsofield

@@ -63,8 +63,8 @@ GravityCallConstants prepareTaylorSeriesConstants(const Wgs84Constants& constant
 
 // What an evaluation forms once from its settings: the unit factors and the gravity constants.
 struct EvaluationConstants {
-  double outputScale;  // 1 for m/s², feet per metre for ft/s²
-  double heightScale;  // its reciprocal: heights are multiplied by it, never divided
+  double outputScale;  // the unit system's acceleration scale (models/unit_table.h)
+  double heightScale;  // its length scale: heights are multiplied by it, never divided
   GravityCallConstants gravity;
 };
 
@@ -76,8 +76,8 @@ EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
 EvaluationConstants formEvaluationConstants(const GravitySettings& settings,
                                             const Wgs84Constants& constants);
 
-// Null when the ellipsoid has every constant the settings read, else the message that names the
-// one it lacks: GM without the atmosphere (atmosphere off) or ω* (a precessing frame).
-const char* refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& ellipsoid);
+// Refusal::None when the ellipsoid has every constant the settings read, else the one it lacks:
+// GM without the atmosphere (atmosphere off) or ω* (a precessing frame).
+Refusal refusedForEllipsoid(const GravitySettings& settings, const LevelEllipsoid& ellipsoid);
 
 }  // namespace ellipsofield

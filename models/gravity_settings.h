@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "models/constants.h"
+#include "models/parameter_rules.h"
 
 namespace ellipsofield {
 
@@ -23,14 +23,9 @@ struct GravitySettings {
   bool centrifugal;    // false: centrifugal terms left out
 };
 
-// The factor a result in m/s² is multiplied by: 1, or feet per metre for ft/s².
-inline double outputScaleOf(UnitSystem units) {
-  return units == UnitSystem::Metric ? 1.0 : kFeetPerMetre;
-}
-
 // The first setting the block's parameter check would refuse, in its order (MODEL, UNITS, then
-// for a precessing frame MONTH, YEAR and DAY), as the block's message; null when none is refused.
-// The switches of the record are booleans and cannot be refused.
-const char* refusedSetting(const GravitySettings& settings);
+// for a precessing frame MONTH, YEAR and DAY); Refusal::None when none is refused. The switches
+// of the record are booleans and cannot be refused.
+Refusal refusedSetting(const GravitySettings& settings);
 
 }  // namespace ellipsofield

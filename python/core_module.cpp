@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "models/method_table.h"
+#include "models/unit_table.h"
 #include "python/broadcast_call.h"
 #include "python/ellipsoid_keyword.h"
 #include "python/evaluator_type.h"
@@ -61,7 +63,8 @@ std::vector<EventRecord> evaluate(py::handle evaluatorObject, const py::array& h
   call.height = operandOf(height, call.shape, "height");
   call.latitude = operandOf(latitude, call.shape, "latitude");
   static double zero = 0.0;
-  call.withLongitude = evaluator.gravity.settings().method != Method::TaylorSeries;
+  call.withLongitude =
+      readsLongitude(static_cast<GravityMethod>(evaluator.gravity.settings().method));
   if (call.withLongitude && longitude.is_none()) {
     call.longitude = StridedDoubles{reinterpret_cast<char*>(&zero),
                                     std::vector<std::ptrdiff_t>(call.shape.size(), 0)};
@@ -85,6 +88,13 @@ std::vector<EventRecord> evaluate(py::handle evaluatorObject, const py::array& h
                         error != nullptr ? py::object(py::str(error)) : py::object(py::none()));
   }
   return events;
+}
+
+// Each unit system's keyword name and the symbol of its results' unit, read-only.
+py::object unitSymbols() {
+  py::dict symbols;
+  for (const UnitTraits& units : kUnitSystems) symbols[units.name] = units.symbol;
+  return py::module_::import("types").attr("MappingProxyType")(symbols);
 }
 
 }  // namespace
@@ -114,6 +124,7 @@ PYBIND11_MODULE(_core, module) {
              "longitude"_a, "vector"_a, "earth_centred"_a, "workers"_a);
   module.def("evaluate", &ef::evaluate, "evaluator"_a, "height"_a, "latitude"_a, "longitude"_a,
              "gravity"_a, "workers"_a, "pass_"_a);
+  module.attr("UNIT_SYMBOLS") = ef::unitSymbols();
   module.attr("PASS_TALLY") = static_cast<int>(ef::Pass::Tally);
   module.attr("PASS_COMPUTE") = static_cast<int>(ef::Pass::Compute);
   module.attr("PASS_TALLY_AND_COMPUTE") = static_cast<int>(ef::Pass::TallyAndCompute);

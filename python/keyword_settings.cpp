@@ -2,11 +2,13 @@
 
 #include <pybind11/stl.h>
 
+#include <iterator>
 #include <string>
 #include <tuple>
 
-#include "ellipsofield/normal_gravity.h"
+#include "models/method_table.h"
 #include "models/parameter_rules.h"
+#include "models/unit_table.h"
 #include "python/ellipsoid_keyword.h"
 
 namespace py = pybind11;
@@ -42,33 +44,35 @@ bool switchKeyword(const py::handle& value, const char* keyword) {
   throw py::type_error(std::string(keyword) + " must be a bool, not " + typeName(value));
 }
 
-// The block's message for a code its check refuses, with the Python spelling of the choices.
-[[noreturn]] void refuse(Settings settings, const char* choices, const std::string& given) {
-  try {
-    NormalGravity{settings};
-  } catch (const SettingsError& e) {
-    throw py::value_error(std::string(e.what()) + " (" + choices + ", not '" + given + "')");
+// The block's message for the refusal, with the Python spelling of the choices.
+[[noreturn]] void refuse(Refusal refusal, const std::string& choices, const std::string& given) {
+  throw py::value_error(std::string(refusalMessage(refusal)) + " (" + choices + ", not '" + given +
+                        "')");
+}
+
+// keyword="first", "second" or "last": the names of a table's entries in its order.
+template <typename Table>
+std::string namesOf(const char* keyword, const Table& table) {
+  std::string names = std::string(keyword) + "=";
+  for (std::size_t k = 0; k < std::size(table); ++k) {
+    if (k > 0) names += k + 1 == std::size(table) ? " or " : ", ";
+    names += std::string("\"") + table[k].name + "\"";
   }
-  throw py::value_error(std::string(choices) + ", not '" + given + "'");
+  return names;
 }
 
 Method methodKeyword(const py::handle& value) {
   const std::string name = textKeyword(value, "method");
-  if (name == "exact") return Method::Exact;
-  if (name == "close") return Method::CloseApproximation;
-  if (name == "taylor") return Method::TaylorSeries;
-  Settings refused;
-  refused.method = Method{0};
-  refuse(refused, "method=\"taylor\", \"close\" or \"exact\"", name);
+  const MethodTraits* method = methodNamed(name);
+  if (method == nullptr) refuse(Refusal::Model, namesOf("method", kMethods), name);
+  return static_cast<Method>(method->method);
 }
 
 Units unitsKeyword(const py::handle& value) {
   const std::string name = textKeyword(value, "units");
-  if (name == "metric") return Units::Metric;
-  if (name == "english") return Units::English;
-  Settings refused;
-  refused.units = Units{0};
-  refuse(refused, "units=\"metric\" or \"english\"", name);
+  const UnitTraits* units = unitSystemNamed(name);
+  if (units == nullptr) refuse(Refusal::Units, namesOf("units", kUnitSystems), name);
+  return static_cast<Units>(units->units);
 }
 
 // The package turns every form of a date into (year, month, day), the month 0 for one that is
@@ -86,8 +90,7 @@ Action actionKeyword(const py::handle& value) {
   if (name == "none") return Action::None;
   if (name == "warning") return Action::Warning;
   if (name == "error") return Action::Error;
-  throw py::value_error(std::string(kActionMessage) +
-                        " (action=\"none\", \"warning\" or \"error\", not '" + name + "')");
+  refuse(Refusal::Action, "action=\"none\", \"warning\" or \"error\"", name);
 }
 
 Settings keywordSettings(const py::handle& method, const py::handle& units,

@@ -1,10 +1,9 @@
 #include "python/range_events.h"
 
-#include <cmath>
-
-#include "models/constants.h"
 #include "models/height_limit.h"
+#include "models/method_table.h"
 #include "models/range_messages.h"
+#include "models/unit_table.h"
 
 namespace ellipsofield::python {
 namespace {
@@ -15,13 +14,14 @@ void count(EventTally& tally, std::int64_t index) {
 
 }  // namespace
 
-// Heights are compared in metres, a height in feet multiplied by the reciprocal, as the block
-// does.
+// Heights are compared in metres, multiplied by the unit system's length scale, as the block
+// does. The settings were accepted, so their codes are in the tables.
 RangeCheck::RangeCheck(const Settings& settings)
-    : heightScale_(settings.units == Units::English ? 1.0 / kFeetPerMetre : 1.0),
-      readsLongitude_(settings.method != Method::TaylorSeries),
-      limit_(settings.method == Method::Exact ? INFINITY : kHeightLimit),
-      method_(settings.method) {}
+    : heightScale_(findUnitSystem(static_cast<UnitSystem>(settings.units))->lengthScale),
+      readsLongitude_(readsLongitude(static_cast<GravityMethod>(settings.method))),
+      limit_(heightLimitOf(static_cast<GravityMethod>(settings.method))),
+      heightLimitWarning_(
+          findMethod(static_cast<GravityMethod>(settings.method))->heightLimitWarning) {}
 
 void RangeCheck::tally(const double* height, const double* latitude, const double* longitude,
                        std::size_t n, std::int64_t base,
@@ -54,8 +54,7 @@ const char* RangeCheck::warningText(EventKind kind) const {
     case EventKind::LongitudeWrap:
       return kLongitudeWrapWarning;
     case EventKind::HeightLimit:
-      return method_ == Method::TaylorSeries ? kTaylorHeightLimitWarning
-                                             : kCloseApproximationHeightLimitWarning;
+      return heightLimitWarning_ != nullptr ? heightLimitWarning_ : "";
   }
   return "";
 }

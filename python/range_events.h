@@ -55,7 +55,8 @@ class RangeCheck {
   double heightScale_;
   bool readsLongitude_;
   double limit_;  // the height limit (m), infinite for the exact method
-  Method method_;
+  // The method's height-limit warning; null for a method without a height limit.
+  const char* heightLimitWarning_;
 };
 
 // Adds `from` into `into`: counts summed, the earlier first index kept.

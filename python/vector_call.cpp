@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "models/method_table.h"
 #include "python/evaluator_type.h"
 #include "python/thread_pieces.h"
 
@@ -44,7 +45,9 @@ void evaluateVector(py::handle evaluatorObject, const py::array_t<double>& heigh
   if (workers < 1) throw py::value_error("ellipsofield: bad workers");
   double* rows = vector.mutable_data();
   // The method is checked with the GIL held, so that its error is raised as Python's.
-  if (gravity.settings().method != Method::Exact) gravity.northEastDown(0.0, 0.0);
+  if (!givesVector(static_cast<GravityMethod>(gravity.settings().method))) {
+    gravity.northEastDown(0.0, 0.0);
+  }
   py::gil_scoped_release release;
   ThreadPieces pieces(static_cast<std::int64_t>(n), workers, kChunk);
   const std::size_t longest = pieces.pieceSize();

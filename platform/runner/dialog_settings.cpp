@@ -1,5 +1,8 @@
 #include "platform/runner/dialog_settings.h"
 
+#include "models/integer_value.h"
+#include "models/method_table.h"
+
 namespace standin::runner {
 namespace {
 
@@ -37,13 +40,15 @@ std::vector<ArrayPtr> makeParameterArrays(const DialogValues& values) {
   return arrays;
 }
 
-bool selectsTaylorSeries(const ParameterValue& model) {
+bool selectsTwoInputs(const ParameterValue& model) {
   if (model.kind != ParameterValue::Kind::Real || model.arrayClass != ArrayClass::Double ||
       model.values.empty()) {
     return false;
   }
-  // Truncation toward zero gives 1 exactly for values in [1, 2).
-  return model.values.front() >= 1.0 && model.values.front() < 2.0;
+  // The block's own conversion of MODEL to its code; a code that is no method fails its check.
+  const auto method =
+      static_cast<ellipsofield::GravityMethod>(ellipsofield::integerValue(model.values.front()));
+  return ellipsofield::findMethod(method) != nullptr && !ellipsofield::readsLongitude(method);
 }
 
 }  // namespace standin::runner

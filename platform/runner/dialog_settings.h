@@ -37,9 +37,10 @@ DialogValues defaultDialogValues();
 
 std::vector<ArrayPtr> makeParameterArrays(const DialogValues& values);
 
-// True when the block will declare two inputs (no longitude): the block takes the Taylor
-// series when MODEL's first element truncates to 1. Any MODEL that is not a real double
-// fails the block's check before a step runs, so it counts as a three-input block here.
-bool selectsTaylorSeries(const ParameterValue& model);
+// True when the block will declare two inputs (no longitude): MODEL's first element, truncated,
+// is the code of a method that reads no longitude (the Taylor series). Any MODEL that is not a
+// real double fails the block's check before a step runs, so it counts as a three-input block
+// here.
+bool selectsTwoInputs(const ParameterValue& model);
 
 }  // namespace standin::runner

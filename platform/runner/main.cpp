@@ -50,8 +50,7 @@ int run(RunnerOptions options) {
     return status;
   }
   TrajectorySource input = openTrajectory(options.inputPath);
-  TrajectoryReader trajectory(*input.records,
-                              !selectsTaylorSeries(options.parameters[kModel]));
+  TrajectoryReader trajectory(*input.records, !selectsTwoInputs(options.parameters[kModel]));
   OutputFile output(options.outputPath);
   const SimulationResult result = simulate(module, options, input, trajectory, output);
   // A run the block stopped keeps the rows of the steps before; one stopped before its first

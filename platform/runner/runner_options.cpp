@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "models/method_table.h"
+#include "models/unit_table.h"
 #include "platform/runner/message_text.h"
 #include "platform/runner/number_text.h"
 #include "platform/runner/runner_error.h"
@@ -14,21 +16,25 @@ namespace standin::runner {
 namespace {
 
 struct Word {
-  const char* word;
+  const char* name;
   double code;
 };
 
-const Word kMethodWords[] = {{"taylor", 1.0}, {"close", 2.0}, {"exact", 3.0}};
-const Word kUnitWords[] = {{"metric", 1.0}, {"english", 2.0}};
+// The methods' and the unit systems' names are those of the numeric core's tables.
 const Word kActionWords[] = {{"none", 1.0}, {"warning", 2.0}, {"error", 3.0}};
 
-template <std::size_t N>
-double wordCode(const std::string& option, const std::string& value, const Word (&words)[N]) {
+double codeOf(const Word& word) { return word.code; }
+double codeOf(const ellipsofield::MethodTraits& method) { return double(method.method); }
+double codeOf(const ellipsofield::UnitTraits& units) { return double(units.units); }
+
+// The code of the entry of `words` that `value` names, each entry with a name and a code.
+template <typename Entry, std::size_t N>
+double wordCode(const std::string& option, const std::string& value, const Entry (&words)[N]) {
   std::string choices;
-  for (const Word& w : words) {
-    if (value == w.word) return w.code;
+  for (const Entry& w : words) {
+    if (value == w.name) return codeOf(w);
     choices += choices.empty() ? "" : "|";
-    choices += w.word;
+    choices += w.name;
   }
   throw SetupError(option + " must be one of " + choices + ", not " + quotedForMessage(value));
 }
@@ -162,10 +168,10 @@ RunnerOptions parseOptions(int argc, const char* const argv[]) {
       options.width = parseWidth(reader.value());
     } else if (name == "--method") {
       options.parameters[kModel] =
-          ParameterValue::number(wordCode(name, reader.value(), kMethodWords));
+          ParameterValue::number(wordCode(name, reader.value(), ellipsofield::kMethods));
     } else if (name == "--units") {
       options.parameters[kUnits] =
-          ParameterValue::number(wordCode(name, reader.value(), kUnitWords));
+          ParameterValue::number(wordCode(name, reader.value(), ellipsofield::kUnitSystems));
     } else if (name == "--action") {
       options.parameters[kAction] =
           ParameterValue::number(wordCode(name, reader.value(), kActionWords));

@@ -1,9 +1,12 @@
 # The compiled half of the package, as the pure-Python half calls it.
-from typing import Any, List, Optional, Tuple
+from typing import Any, List, Mapping, Optional, Tuple
 
 from ._inputs import Doubles
 
 __version__: str
+
+#: The CF/UDUNITS symbol of a result in each unit system, by the units keyword's names.
+UNIT_SYMBOLS: Mapping[str, str]
 
 PASS_TALLY: int
 PASS_COMPUTE: int

@@ -11,7 +11,7 @@ from typing import Any, Callable, Mapping, NamedTuple, Optional, Sequence, Tuple
 
 import numpy as np
 
-from . import _core, _policy, _units
+from . import _core, _policy
 from ._inputs import Doubles
 
 Kernel = Callable[[Any, Sequence[Doubles], Tuple[int, ...], Doubles, int,
@@ -68,12 +68,12 @@ def _vector(evaluator: Any, arrays: Sequence[Doubles], shape: Tuple[int, ...],
                           result.reshape(-1, 3), earth_centred, workers)
 
 
-MAGNITUDE = Quantity(_magnitude, "normal_gravity", _units.UNIT_SYMBOLS)
+MAGNITUDE = Quantity(_magnitude, "normal_gravity", _core.UNIT_SYMBOLS)
 
 #: The vector in each frame the ``frame`` keyword names.
 VECTORS = {
     "ned": Quantity(functools.partial(_vector, earth_centred=False), "normal_gravity_vector",
-                    _units.UNIT_SYMBOLS, ("north", "east", "down")),
+                    _core.UNIT_SYMBOLS, ("north", "east", "down")),
     "ecef": Quantity(functools.partial(_vector, earth_centred=True), "normal_gravity_vector",
-                     _units.UNIT_SYMBOLS, ("x", "y", "z")),
+                     _core.UNIT_SYMBOLS, ("x", "y", "z")),
 }

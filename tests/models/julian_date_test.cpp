@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "models/ellipsoidal_components.h"
+#include "models/julian_date.h"
 #include "tests/models/model_context.h"
 
 namespace ellipsofield {
