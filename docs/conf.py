@@ -45,6 +45,14 @@ MATHJAX_SOURCE = "/usr/share/javascript/mathjax"
 MATHJAX_PARTS = ["MathJax.js", "config/TeX-AMS_CHTML-full.js", "jax/output/CommonHTML",
                  "fonts/HTML-CSS/TeX/woff", "extensions"]
 mathjax_path = "mathjax/MathJax.js?config=TeX-AMS_CHTML-full"
+# Debian's MathJax is version 2, configured as such: only the formulas Sphinx marks (class
+# "math") are typeset, so a $ in the text stays a dollar. MyST's own setting is for version 3.
+myst_update_mathjax = False
+mathjax2_config = {"tex2jax": {"inlineMath": [["\\(", "\\)"]],
+                               "displayMath": [["\\[", "\\]"]],
+                               "processEscapes": True,
+                               "ignoreClass": "document",
+                               "processClass": "math"}}
 
 # The signatures as help() shows them: the types stand in each docstring's Parameters section,
 # and the annotations, written for mypy, name NumPy's private typing classes.
