@@ -138,8 +138,8 @@ RunReport BlockEngine::run(const std::function<const StepSignals*()>& nextStep,
 
   const std::optional<std::string> sizesFailure = sizesCall();
   report.sizesVector = sizesVector_;
-  bool stopped = sizesFailure ? failedWith(sizesFailure->c_str())
-                              : failedWith(block_.errorStatus());
+  bool stopped =
+      sizesFailure ? failedWith(sizesFailure->c_str()) : failedWith(block_.errorStatus());
   if (!stopped) stopped = callFailed(kSampleTimesFlag) || callFailed(kStartFlag);
   BlockInstance* S = block_.record();
   for (std::uint64_t step = firstStep_; !stopped; ++step) {

@@ -56,7 +56,7 @@ struct StepSignals {
 
 struct RunReport {
   bool failed = false;
-  std::string errorText;    // status text, or the text a sizes call ended with
+  std::string errorText;  // status text, or the text a sizes call ended with
   // Outputs calls that left no error status, counted from the step the run started at.
   std::uint64_t stepsCompleted = 0;
   std::vector<double> sizesVector;  // the 38 numbers of the sizes call, when it returned them

@@ -18,8 +18,8 @@ struct mxArray {
   standin::ArrayClass arrayClass;
   std::size_t rows;
   std::size_t columns;
-  bool complex;  // kept by an empty array too, which holds no data
-  std::unique_ptr<unsigned char[]> real;  // null when the array is empty
+  bool complex;                                // kept by an empty array too, which holds no data
+  std::unique_ptr<unsigned char[]> real;       // null when the array is empty
   std::unique_ptr<unsigned char[]> imaginary;  // null when real or empty
 };
 
@@ -133,8 +133,7 @@ mxArray* createCharRow(const char* characters, std::size_t length) {
 
 extern "C" {
 
-mxArray* mxCreateNumericMatrix(std::size_t m, std::size_t n, std::int32_t classId,
-                               int complexity) {
+mxArray* mxCreateNumericMatrix(std::size_t m, std::size_t n, std::int32_t classId, int complexity) {
   if (!isKnownClass(classId)) return nullptr;
   const auto arrayClass = static_cast<ArrayClass>(classId);
   std::size_t elements = 0;
@@ -152,8 +151,7 @@ mxArray* mxCreateNumericMatrix(std::size_t m, std::size_t n, std::int32_t classI
 }
 
 mxArray* mxCreateDoubleMatrix(std::size_t m, std::size_t n, int complexity) {
-  return mxCreateNumericMatrix(m, n, static_cast<std::int32_t>(ArrayClass::Double),
-                               complexity);
+  return mxCreateNumericMatrix(m, n, static_cast<std::int32_t>(ArrayClass::Double), complexity);
 }
 
 mxArray* mxCreateString(const char* text) {
@@ -252,14 +250,13 @@ ArrayPtr text(const std::string& characters) {
 }
 
 ArrayPtr numericRow(ArrayClass arrayClass, const std::vector<double>& values) {
-  ArrayPtr array(mxCreateNumericMatrix(1, values.size(), static_cast<std::int32_t>(arrayClass),
-                                       0));
+  ArrayPtr array(mxCreateNumericMatrix(1, values.size(), static_cast<std::int32_t>(arrayClass), 0));
   if (array == nullptr) throw std::invalid_argument("numericRow: unknown array class");
   visitElementType(arrayClass, [&](auto element) {
     for (std::size_t i = 0; i < values.size(); ++i) {
       // Logical keeps only whether the value is non-zero (NaN is).
-      const double value = arrayClass == ArrayClass::Logical ? (values[i] != 0.0 ? 1.0 : 0.0)
-                                                             : values[i];
+      const double value =
+          arrayClass == ArrayClass::Logical ? (values[i] != 0.0 ? 1.0 : 0.0) : values[i];
       element = toElement<decltype(element)>(value);
       std::memcpy(array->real.get() + i * sizeof element, &element, sizeof element);
     }

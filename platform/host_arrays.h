@@ -44,8 +44,7 @@ mxArray* mxCreateDoubleMatrix(std::size_t m, std::size_t n, int complexity);
 void* mxCalloc(std::size_t n, std::size_t size);
 
 // The host's own side.
-mxArray* mxCreateNumericMatrix(std::size_t m, std::size_t n, std::int32_t classId,
-                               int complexity);
+mxArray* mxCreateNumericMatrix(std::size_t m, std::size_t n, std::int32_t classId, int complexity);
 mxArray* mxCreateString(const char* text);  // 1 × length char array; "" is 0 × 0
 void mxDestroyArray(mxArray* array);
 std::size_t mxGetNumberOfElements(const mxArray* array);

@@ -53,9 +53,7 @@ HostSession::~HostSession() { SessionAccess::openSession() = previous_; }
 
 const std::vector<std::string>& HostSession::warnings() const { return state_->warnings; }
 
-std::vector<std::string> HostSession::takeWarnings() {
-  return std::exchange(state_->warnings, {});
-}
+std::vector<std::string> HostSession::takeWarnings() { return std::exchange(state_->warnings, {}); }
 
 std::size_t HostSession::hostMemoryBlocks() const { return state_->hostMemory.size(); }
 

@@ -32,9 +32,9 @@ std::vector<std::string> headerHints(const CsvRecord& header, const char* missin
     for (const char separator : {';', '\t', '|', ' '}) {
       if (trimmed(first).find(separator) == std::string_view::npos) continue;
       hints.push_back(std::string("hint: the header is one field holding ") +
-                      (separator == '\t' ? "tabs" : separator == ' ' ? "blanks"
-                                                                     : std::string("'") +
-                                                                           separator + "'") +
+                      (separator == '\t'  ? "tabs"
+                       : separator == ' ' ? "blanks"
+                                          : std::string("'") + separator + "'") +
                       ": fields are separated by commas");
       break;
     }
@@ -52,9 +52,9 @@ std::vector<std::string> headerHints(const CsvRecord& header, const char* missin
   if (caseDiffers > 0) {
     hints.push_back("hint: column " + quotedForMessage(firstDiffering) +
                     " differs in case: the names are h, lat and lon, in lower case" +
-                    (caseDiffers == 1 ? std::string()
-                                      : " (and " + std::to_string(caseDiffers - 1) +
-                                            " more columns like it)"));
+                    (caseDiffers == 1
+                         ? std::string()
+                         : " (and " + std::to_string(caseDiffers - 1) + " more columns like it)"));
   }
   return hints;
 }
@@ -164,8 +164,8 @@ void TrajectoryReader::readRow(StepRows& rows) {
     records_.fail(record_.line, "the row has no field for " + records_.fieldLabel(fields));
   }
   if (fields > fieldCount_) {
-    records_.fail(record_.line, "the row has " + std::to_string(fields) +
-                                    " fields, the header " + std::to_string(fieldCount_));
+    records_.fail(record_.line, "the row has " + std::to_string(fields) + " fields, the header " +
+                                    std::to_string(fieldCount_));
   }
   double values[3] = {};
   for (int c = 0; c < columnsLookedFor_; ++c) {

@@ -17,8 +17,7 @@ constexpr std::size_t kLongestNumbers = 2 * 20 + 4 * 24 + 6;
 
 }  // namespace
 
-CsvWriter::CsvWriter(int fd, std::string name, bool withLongitude,
-                     std::string passThroughHeader)
+CsvWriter::CsvWriter(int fd, std::string name, bool withLongitude, std::string passThroughHeader)
     : fd_(fd),
       name_(std::move(name)),
       withLongitude_(withLongitude),

@@ -1,4 +1,5 @@
-// The result table, written to a file descriptor through one large buffer: a header, then one row per element.
+// The result table, written to a file descriptor through one large buffer: a header, then one row
+// per element.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,7 @@ class CsvWriter {
   // `withLongitude`: the table has a lon column (close approximation and exact methods).
   // `passThroughHeader`: the names of the columns that pass through, each after a comma.
   // `name` is the output's name in messages.
-  CsvWriter(int fd, std::string name, bool withLongitude,
-            std::string passThroughHeader);
+  CsvWriter(int fd, std::string name, bool withLongitude, std::string passThroughHeader);
   CsvWriter(const CsvWriter&) = delete;
   CsvWriter& operator=(const CsvWriter&) = delete;
 

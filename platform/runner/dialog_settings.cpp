@@ -6,9 +6,8 @@
 namespace standin::runner {
 namespace {
 
-const char* const kNames[kParameterCount] = {"MODEL", "UNITS", "NO_ATMOS",
-                                             "PRECESSING", "MONTH", "DAY",
-                                             "YEAR", "NO_CENTRIFUGAL", "ACTION"};
+const char* const kNames[kParameterCount] = {
+    "MODEL", "UNITS", "NO_ATMOS", "PRECESSING", "MONTH", "DAY", "YEAR", "NO_CENTRIFUGAL", "ACTION"};
 
 }  // namespace
 

@@ -31,8 +31,8 @@ void writeToStandardOutput(const std::string& text) { writeAll(1, "standard outp
 
 std::string versionText(const RunnerOptions& options) {
   const ModuleLocation location = locateModule(options.modulePath);
-  return std::string("ellipsofield-sim ") + ELLIPSOFIELD_VERSION + "\nmodule: " +
-         shownPath(location.directory + "/" + location.name + ".so") + "\n";
+  return std::string("ellipsofield-sim ") + ELLIPSOFIELD_VERSION +
+         "\nmodule: " + shownPath(location.directory + "/" + location.name + ".so") + "\n";
 }
 
 // Everything that can fail on the user's side before the block runs is checked before the

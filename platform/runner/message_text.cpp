@@ -32,11 +32,21 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
 void appendEscaped(std::string& out, unsigned char c) {
   static const char kHex[] = "0123456789abcdef";
   switch (c) {
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\0': out += "\\0"; return;
-    case '\\': out += "\\\\"; return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\0':
+      out += "\\0";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
     default:
       out += "\\x";
       out += kHex[c >> 4];
@@ -57,7 +67,8 @@ void appendShown(std::string& out, std::string_view text, std::size_t limit, con
     // A sequence cut by the limit counts as not UTF-8 here, which is what the reader sees.
     const std::size_t length = c >= 0x80 ? utf8SequenceLength(text.substr(0, shown), at) : 0;
     // U+0080 to U+009F are control characters too, which some terminals obey.
-    const bool control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    const bool control =
+        length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
     if (length > 0 && !control) {
       out.append(text.data() + at, length);
       at += length;

@@ -18,8 +18,8 @@ constexpr std::size_t kShownPathLength = 4096;
 constexpr std::size_t kShownHostTextLength = 2048;
 
 // `text` in single quotes, at most kQuotedFieldLength bytes of it: control characters (C0,
-// DEL and C1), a backslash and bytes that are not UTF-8 as escapes (\t, \n, \r, \0, \\, \xHH); a cut text
-// ends in "..." after the quote with the whole length, as in 'abc'... (100000 bytes).
+// DEL and C1), a backslash and bytes that are not UTF-8 as escapes (\t, \n, \r, \0, \\, \xHH); a
+// cut text ends in "..." after the quote with the whole length, as in 'abc'... (100000 bytes).
 std::string quotedForMessage(std::string_view text);
 
 // `text` escaped as quotedForMessage does, without the quotes, at most `limit` bytes of it; a

@@ -32,8 +32,7 @@ bool parseWholeNumber(std::string_view text, double& value) {
   const std::string_view number = text.substr(first, last - first);
   if (number.empty()) return false;
   double parsed = 0.0;
-  const auto [end, error] =
-      std::from_chars(number.data(), number.data() + number.size(), parsed);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
   // Out of range, strtod's overflow to infinity and underflow to zero are what users get.
   if (error == std::errc() && end == number.data() + number.size()) {
     value = parsed;

@@ -45,10 +45,9 @@ extern "C" void removeTemporaryAndDie(int signalNumber) {
 // Every signal whose default action ends the process, but SIGKILL and SIGSTOP, which cannot
 // be caught, and SIGXFSZ, which the output ignores so that the write fails instead.
 std::vector<int> endingSignals() {
-  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                              SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
-                              SIGALRM, SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO,
-                              SIGSYS};
+  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                              SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
 #ifdef SIGSTKFLT
   signals.push_back(SIGSTKFLT);
 #endif
@@ -131,9 +130,8 @@ void refuseUnreplaceable(const std::string& name, const std::string& target,
   const uid_t user = ::geteuid();
   if (::stat(directory.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
       existing.st_uid != user && folder.st_uid != user && user != 0) {
-    throw SetupError("cannot write " + name + ": it belongs to user " +
-                     userName(existing.st_uid) + " in a directory with the sticky bit (" +
-                     shownPath(directory) +
+    throw SetupError("cannot write " + name + ": it belongs to user " + userName(existing.st_uid) +
+                     " in a directory with the sticky bit (" + shownPath(directory) +
                      "), where only its owner may replace it; write the output to another "
                      "file");
   }
@@ -141,8 +139,8 @@ void refuseUnreplaceable(const std::string& name, const std::string& target,
 
 // Why a new file cannot be made in `directory`, for the message.
 std::string creationProblem(const std::string& name, const std::string& directory) {
-  if ((errno == EACCES || errno == EPERM) && ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK,
-                                                         AT_EACCESS) != 0) {
+  if ((errno == EACCES || errno == EPERM) &&
+      ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return "cannot write " + name + ": the directory " + shownPath(directory) +
            " is not writable, and the output is made there before it takes the file's place; "
            "make the directory writable or write the output to another directory";
@@ -208,8 +206,7 @@ OutputFile::OutputFile(const std::string& path)
 void OutputFile::takeOwnerAndMode(const struct stat* existing) {
   struct stat made {};
   ::fstat(fd_, &made);
-  if (existing != nullptr &&
-      (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
+  if (existing != nullptr && (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
       ::fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
     const std::string problem = std::strerror(errno);
     discard();
@@ -312,8 +309,8 @@ void refuseOutputOverInput(const std::optional<std::string>& inputPath,
                                ? ::fstat(STDOUT_FILENO, &output) == 0
                                : ::stat(outputPath.c_str(), &output) == 0;
   if (outputKnown && output.st_dev == input.st_dev && output.st_ino == input.st_ino) {
-    const std::string what = namesStandardOutput(outputPath) ? "standard output"
-                                                             : "--output " + shownPath(outputPath);
+    const std::string what =
+        namesStandardOutput(outputPath) ? "standard output" : "--output " + shownPath(outputPath);
     throw SetupError(what + " is the input file " +
                      (*inputPath == "-" ? std::string("(standard input)") : shownPath(*inputPath)) +
                      " itself (write the results to another file)");

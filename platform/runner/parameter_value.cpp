@@ -12,12 +12,11 @@ struct ClassName {
   ArrayClass arrayClass;
 };
 
-const ClassName kClassNames[] = {
-    {"int8", ArrayClass::Int8},     {"uint8", ArrayClass::Uint8},
-    {"int16", ArrayClass::Int16},   {"uint16", ArrayClass::Uint16},
-    {"int32", ArrayClass::Int32},   {"uint32", ArrayClass::Uint32},
-    {"int64", ArrayClass::Int64},   {"uint64", ArrayClass::Uint64},
-    {"single", ArrayClass::Single}, {"logical", ArrayClass::Logical}};
+const ClassName kClassNames[] = {{"int8", ArrayClass::Int8},     {"uint8", ArrayClass::Uint8},
+                                 {"int16", ArrayClass::Int16},   {"uint16", ArrayClass::Uint16},
+                                 {"int32", ArrayClass::Int32},   {"uint32", ArrayClass::Uint32},
+                                 {"int64", ArrayClass::Int64},   {"uint64", ArrayClass::Uint64},
+                                 {"single", ArrayClass::Single}, {"logical", ArrayClass::Logical}};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -68,10 +68,10 @@ void parseDate(const std::string& value, DialogValues& parameters) {
     const std::string& part = parts[i];
     const std::size_t digits = part.find_first_not_of("0123456789");
     const bool wholeDigits = !part.empty() && digits == std::string::npos;
-    const bool dayWithFraction = i == 2 && digits != std::string::npos && digits > 0 &&
-                                 part[digits] == '.' && digits + 1 < part.size() &&
-                                 part.find_first_not_of("0123456789", digits + 1) ==
-                                     std::string::npos;
+    const bool dayWithFraction =
+        i == 2 && digits != std::string::npos && digits > 0 && part[digits] == '.' &&
+        digits + 1 < part.size() &&
+        part.find_first_not_of("0123456789", digits + 1) == std::string::npos;
     if (!wholeDigits && !dayWithFraction) fail();
     parseWholeNumber(part.c_str(), numbers[i]);
   }

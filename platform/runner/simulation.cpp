@@ -23,8 +23,8 @@ static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "line counts as wide
 // Where in the run something came, as the lines after `Error: TEXT` and a first `Warning:
 // TEXT` say it: before the first step, at a step (its elements and input lines), or after the
 // last one.
-std::string runPlace(std::uint64_t stepsStarted, std::uint64_t stepsCompleted,
-                     const StepRows& rows, const std::string& sourceName) {
+std::string runPlace(std::uint64_t stepsStarted, std::uint64_t stepsCompleted, const StepRows& rows,
+                     const std::string& sourceName) {
   if (stepsStarted == 0) return "before the first step (sizes call, sample times or start)";
   if (stepsCompleted == stepsStarted) {
     return "at the end of the run, after step " + std::to_string(stepsCompleted - 1);

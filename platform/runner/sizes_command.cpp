@@ -25,8 +25,8 @@ int printStandaloneSizes(const LoadedModule& module, const DialogValues& paramet
   for (const ArrayPtr& argument : arguments) rightArgs.push_back(argument.get());
 
   mxArray* leftArgs[1] = {nullptr};
-  const auto error = callModule(module.entry(), 1, leftArgs, static_cast<int>(rightArgs.size()),
-                                rightArgs.data());
+  const auto error =
+      callModule(module.entry(), 1, leftArgs, static_cast<int>(rightArgs.size()), rightArgs.data());
   const ArrayPtr sizes(leftArgs[0]);
   printWarnings(session.takeWarnings());
   if (error) {
