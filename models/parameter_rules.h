@@ -1,11 +1,13 @@
 // What the dialog parameters may hold and the message for each that does not: the value tests
 // on the codes as the one conversion to a signed 32-bit integer gives them, apart from how the
 // codes are read. The block reads them from the host; the library from its settings. The codes
-// of the method and the unit system are tested by their tables (models/method_table.h,
-// models/unit_table.h).
+// of the method, the unit system and the action are tested by their tables
+// (models/method_table.h, models/unit_table.h, models/action_table.h).
 #pragma once
 
 #include <cstdint>
+
+#include "models/action_table.h"
 
 namespace ellipsofield {
 
@@ -33,7 +35,7 @@ const char* refusalMessage(Refusal refusal);
 inline bool isSwitchCode(std::int32_t code) { return code == 0 || code == 1; }
 inline bool isMonthCode(std::int32_t code) { return code >= 1 && code <= 12; }
 inline bool isYearCode(std::int32_t code) { return code >= 2000; }
-inline bool isActionCode(std::int32_t code) { return code >= 1 && code <= 3; }
+inline bool isActionCode(std::int32_t code) { return findAction(code) != nullptr; }
 
 inline bool isGregorianLeapYear(std::int32_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "models/action_table.h"
 #include "models/method_table.h"
 #include "models/parameter_rules.h"
 #include "models/unit_table.h"
@@ -87,10 +88,9 @@ std::optional<Date> dateKeyword(const py::handle& value) {
 
 Action actionKeyword(const py::handle& value) {
   const std::string name = textKeyword(value, "action");
-  if (name == "none") return Action::None;
-  if (name == "warning") return Action::Warning;
-  if (name == "error") return Action::Error;
-  refuse(Refusal::Action, "action=\"none\", \"warning\" or \"error\"", name);
+  const ActionTraits* action = actionNamed(name);
+  if (action == nullptr) refuse(Refusal::Action, namesOf("action", kActions), name);
+  return static_cast<Action>(action->code);
 }
 
 Settings keywordSettings(const py::handle& method, const py::handle& units,

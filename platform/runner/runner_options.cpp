@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "models/action_table.h"
 #include "models/method_table.h"
 #include "models/unit_table.h"
 #include "platform/runner/message_text.h"
@@ -15,15 +16,9 @@
 namespace standin::runner {
 namespace {
 
-struct Word {
-  const char* name;
-  double code;
-};
-
-// The methods' and the unit systems' names are those of the numeric core's tables.
-const Word kActionWords[] = {{"none", 1.0}, {"warning", 2.0}, {"error", 3.0}};
-
-double codeOf(const Word& word) { return word.code; }
+// The names of the methods, the unit systems and the actions are those of the numeric core's
+// tables.
+double codeOf(const ellipsofield::ActionTraits& action) { return double(action.code); }
 double codeOf(const ellipsofield::MethodTraits& method) { return double(method.method); }
 double codeOf(const ellipsofield::UnitTraits& units) { return double(units.units); }
 
@@ -174,7 +169,7 @@ RunnerOptions parseOptions(int argc, const char* const argv[]) {
           ParameterValue::number(wordCode(name, reader.value(), ellipsofield::kUnitSystems));
     } else if (name == "--action") {
       options.parameters[kAction] =
-          ParameterValue::number(wordCode(name, reader.value(), kActionWords));
+          ParameterValue::number(wordCode(name, reader.value(), ellipsofield::kActions));
     } else if (name == "--no-atmosphere") {
       reader.noValue();
       options.parameters[kNoAtmos] = ParameterValue::number(1.0);

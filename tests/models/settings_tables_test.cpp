@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "models/action_table.h"
 #include "models/gravity_call_constants.h"
 #include "models/method_table.h"
 #include "models/parameter_rules.h"
@@ -15,7 +16,7 @@
 namespace ellipsofield {
 namespace {
 
-// Codes around the tables' own: none of them names a method or a unit system.
+// Codes around the tables' own: none of them names a method, a unit system or an action.
 const std::int32_t kOtherCodes[] = {INT32_MIN, -1, 0, 4, 2000, INT32_MAX};
 
 // Each entry of a table is found by its code and by its name, and by nothing else; no two share
@@ -71,6 +72,13 @@ TEST(UnitTableTest, EachUnitSystemIsFoundByItsCodeAndItsNameAlone) {
       kUnitSystems, [](const UnitTraits& u) { return static_cast<std::int32_t>(u.units); },
       [](std::int32_t code) { return findUnitSystem(static_cast<UnitSystem>(code)); },
       [](const char* name) { return unitSystemNamed(name); }, isUnitSystemCode);
+}
+
+TEST(ActionTableTest, EachActionIsFoundByItsCodeAndItsNameAlone) {
+  expectEachEntryFoundAlone(
+      kActions, [](const ActionTraits& a) { return a.code; },
+      [](std::int32_t code) { return findAction(code); },
+      [](const char* name) { return actionNamed(name); }, isActionCode);
 }
 
 // The formed constants take each scale from the table as it stands: the height's from the length
