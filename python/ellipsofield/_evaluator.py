@@ -1,5 +1,6 @@
 """NormalGravity, an evaluator of one set of settings, checked once, over the compiled one."""
-from typing import Any, Dict, Optional, Tuple, Union
+from types import MappingProxyType
+from typing import Any, Dict, Mapping, Optional, Tuple, Union
 
 import numpy.typing as npt
 
@@ -84,10 +85,10 @@ class NormalGravity(_core.Evaluator):
 
     __slots__ = ("settings", "_action")
 
-    __slots__ = ("settings", "_action")
-
-    #: The settings as given, a dict of the keywords.
-    settings: Dict[str, Any]
+    #: The settings as given, a read-only mapping of the keywords: the evaluator computes with
+    #: what it was made with, and what its results say of themselves (an xarray result's units)
+    #: is read from here, so a changed copy would misstate them.
+    settings: Mapping[str, Any]
     _action: str
 
     @plain_signature
@@ -96,9 +97,10 @@ class NormalGravity(_core.Evaluator):
                  ellipsoid: Union[str, Ellipsoid] = "WGS84", action: str = "warning") -> None:
         _core.configure(self, method, units, atmosphere, date_numbers(precessing_date),
                         centrifugal, ellipsoid, action)
-        self.settings = dict(method=method, units=units, atmosphere=atmosphere,
-                             precessing_date=precessing_date, centrifugal=centrifugal,
-                             ellipsoid=ellipsoid, action=action)
+        self.settings = MappingProxyType(
+            dict(method=method, units=units, atmosphere=atmosphere,
+                 precessing_date=precessing_date, centrifugal=centrifugal, ellipsoid=ellipsoid,
+                 action=action))
         self._action = action
 
     @plain_signature
@@ -182,7 +184,7 @@ class NormalGravity(_core.Evaluator):
             "%s=%r" % item for item in self.settings.items())
 
     def __reduce__(self) -> Tuple[object, Tuple[Dict[str, Any]]]:
-        return _rebuild, (self.settings,)
+        return _rebuild, (dict(self.settings),)
 
 
 # Defining __call__ above gave the class's call slot to that Python function; a call on plain

@@ -2,6 +2,7 @@
 of the NumPy call. None of them is a dependency of the package; a test whose library is missing
 is skipped, naming the Debian package."""
 import os
+import pickle
 import warnings
 
 import numpy as np
@@ -29,6 +30,17 @@ def pd():
 
 
 class TestXarray:
+    # A DataArray states its units from the evaluator's settings: settings that could be
+    # changed after the evaluator was made would misstate what it computes.
+    def test_an_evaluators_settings_cannot_be_changed_under_its_results(self, xr):
+        feet = ellipsofield.NormalGravity(units="english", action="none")
+        with pytest.raises(TypeError):
+            feet.settings["units"] = "metric"
+        got = feet(xr.DataArray([0.0, 1000.0], dims="t"), 45.0)
+        assert got.attrs["units"] == "ft s-2"
+        assert same_bits(got.values, feet(np.array([0.0, 1000.0]), 45.0))
+        assert pickle.loads(pickle.dumps(feet)).settings == feet.settings
+
     def test_broadcast_by_dimension_name_with_coordinates_and_units(self, xr):
         time = np.arange(5)
         lat = np.linspace(-80, 80, 4)
