@@ -43,7 +43,7 @@ myst_enable_extensions = ["dollarmath"]
 # formulas wherever it is put, with nothing fetched; a page without a formula loads nothing.
 MATHJAX_SOURCE = "/usr/share/javascript/mathjax"
 MATHJAX_PARTS = ["MathJax.js", "config/TeX-AMS_CHTML-full.js", "jax/output/CommonHTML",
-                 "fonts/HTML-CSS/TeX/woff", "extensions"]
+                 "fonts/HTML-CSS/TeX/woff", "extensions", "jax/element/mml/optable"]
 mathjax_path = "mathjax/MathJax.js?config=TeX-AMS_CHTML-full"
 # Debian's MathJax is version 2, configured as such: only the formulas Sphinx marks (class
 # "math") are typeset, so a $ in the text stays a dollar. MyST's own setting is for version 3.

@@ -11,6 +11,22 @@ from ._quantities import MAGNITUDE
 from ._public import plain_signature, public
 
 
+def _date_in_turn(precessing_date: object, method: object, units: object,
+                  atmosphere: object) -> Optional[Tuple[float, int, float]]:
+    """The date as numbers. A date that cannot be read is refused in its turn among the
+    settings, after the method, the units and the atmosphere, as the compiled check takes them:
+    those are checked first, with the date left out."""
+    try:
+        return date_numbers(precessing_date)
+    except (TypeError, ValueError, OverflowError):
+        try:
+            _core.configure(_core.Evaluator(), method, units, atmosphere, None, True, "WGS84",
+                            "none")
+        except (TypeError, ValueError, OverflowError) as earlier:
+            raise earlier from None
+        raise
+
+
 @public
 def _rebuild(settings: Dict[str, Any]) -> "NormalGravity":
     return NormalGravity(**settings)
@@ -83,21 +99,19 @@ class NormalGravity(_core.Evaluator):
     ValueError: Height is greater than 20000 meters (65616.7979 feet).
     """
 
-    __slots__ = ("settings", "_action")
+    __slots__ = ("_settings", "_action")
 
-    #: The settings as given, a read-only mapping of the keywords: the evaluator computes with
-    #: what it was made with, and what its results say of themselves (an xarray result's units)
-    #: is read from here, so a changed copy would misstate them.
-    settings: Mapping[str, Any]
+    _settings: Mapping[str, Any]
     _action: str
 
     @plain_signature
     def __init__(self, method: str = "exact", *, units: str = "metric", atmosphere: bool = True,
                  precessing_date: object = None, centrifugal: bool = True,
                  ellipsoid: Union[str, Ellipsoid] = "WGS84", action: str = "warning") -> None:
-        _core.configure(self, method, units, atmosphere, date_numbers(precessing_date),
-                        centrifugal, ellipsoid, action)
-        self.settings = MappingProxyType(
+        _core.configure(self, method, units, atmosphere,
+                        _date_in_turn(precessing_date, method, units, atmosphere), centrifugal,
+                        ellipsoid, action)
+        self._settings = MappingProxyType(
             dict(method=method, units=units, atmosphere=atmosphere,
                  precessing_date=precessing_date, centrifugal=centrifugal, ellipsoid=ellipsoid,
                  action=action))
@@ -179,12 +193,21 @@ class NormalGravity(_core.Evaluator):
         inputs = (height, latitude) if longitude is None else (height, latitude, longitude)
         return _dispatch.evaluate(MAGNITUDE, self, inputs, out, workers)
 
+    @property
+    def settings(self) -> Mapping[str, Any]:
+        """The settings as given, a read-only mapping of the keywords.
+
+        The evaluator computes with the settings it was made with, and its results describe
+        themselves from them (an xarray result's units), so they cannot be changed or replaced.
+        """
+        return self._settings
+
     def __repr__(self) -> str:
         return "NormalGravity(%s)" % ", ".join(
             "%s=%r" % item for item in self.settings.items())
 
     def __reduce__(self) -> Tuple[object, Tuple[Dict[str, Any]]]:
-        return _rebuild, (dict(self.settings),)
+        return _rebuild, (dict(self._settings),)
 
 
 # Defining __call__ above gave the class's call slot to that Python function; a call on plain

@@ -97,6 +97,7 @@ def main():
     options = parser.parse_args()
     options.runner = str(pathlib.Path(options.runner).resolve())
     problems = []
+    run = 0
     for page in map(pathlib.Path, options.pages):
         for kind, check in (("cpp", check_program), ("pycon", check_doctest),
                             ("console", check_session)):
@@ -104,9 +105,12 @@ def main():
                 with tempfile.TemporaryDirectory() as work:
                     problems += check(block, options, pathlib.Path(work),
                                       f"{page.name}, {kind} example {number}")
+                run += 1
+    if run == 0:
+        sys.exit("run_examples: no example found in the pages: has the fence syntax changed?")
     if problems:
         sys.exit("\n".join(problems))
-    print(f"run_examples: the examples of {len(options.pages)} pages print what they say")
+    print(f"run_examples: the {run} examples of {len(options.pages)} pages print what they say")
 
 
 if __name__ == "__main__":

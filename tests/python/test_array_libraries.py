@@ -36,6 +36,8 @@ class TestXarray:
         feet = ellipsofield.NormalGravity(units="english", action="none")
         with pytest.raises(TypeError):
             feet.settings["units"] = "metric"
+        with pytest.raises(AttributeError):
+            feet.settings = {"units": "metric", "method": "taylor"}
         got = feet(xr.DataArray([0.0, 1000.0], dims="t"), 45.0)
         assert got.attrs["units"] == "ft s-2"
         assert same_bits(got.values, feet(np.array([0.0, 1000.0]), 45.0))

@@ -251,3 +251,20 @@ class TestPrecessingDate:
         one, other = (ellipsofield.normal_gravity(h, lat, lon, precessing_date=d, action="none")
                       for d in ("2005-07-04", "2090-07-04"))
         assert not same_bits(one, other)
+
+    # The date is read by the package, the other settings by the compiled check, yet the first
+    # bad setting in the block's order is the one refused: method, units, atmosphere, then the
+    # date, then the rest.
+    @pytest.mark.parametrize("keywords, error, text", [
+        (dict(method="bogus", precessing_date=5), ValueError, "Method must be"),
+        (dict(units="x", precessing_date=(2005, 7.0, 4)), ValueError, "Units must be"),
+        (dict(atmosphere=1, precessing_date=[2005, 7, 4]), TypeError, "atmosphere must be"),
+        (dict(centrifugal=3, precessing_date=5), TypeError, "precessing_date must be"),
+        (dict(action="loud", precessing_date="2005-7-4"), ValueError, "not an ISO date"),
+    ])
+    def test_a_bad_date_is_refused_in_its_turn(self, keywords, error, text):
+        with pytest.raises(error, match=text) as refused:
+            ellipsofield.NormalGravity(**keywords)
+        # One error, not one raised while handling another.
+        assert refused.value.__context__ is None or refused.value.__suppress_context__
+

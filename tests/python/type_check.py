@@ -6,10 +6,11 @@ import re
 
 import pytest
 
-mypy_api = pytest.importorskip("mypy.api", reason="mypy is not installed (Debian package "
-                               "python3-mypy; bash scripts/install-deps.sh installs it)")
+# No skip without mypy: a missing checker must fail the check, not pass it.
+import mypy.api as mypy_api
+import mypy.stubtest
 
-import ellipsofield  # noqa: E402  (after the skip)
+import ellipsofield
 
 SOURCE_DIR = os.environ["ELLIPSOFIELD_SOURCE_DIR"]
 PACKAGE_DIR = os.path.dirname(ellipsofield.__file__)
@@ -33,8 +34,7 @@ def test_the_package_and_its_markers():
 
 
 def test_the_stubs_match_the_compiled_module():
-    stubtest = pytest.importorskip("mypy.stubtest")
-    assert stubtest.test_stubs(stubtest.parse_options(["ellipsofield._core"])) == 0
+    assert mypy.stubtest.test_stubs(mypy.stubtest.parse_options(["ellipsofield._core"])) == 0
 
 
 def example_programs(text):
