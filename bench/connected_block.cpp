@@ -4,6 +4,7 @@
 
 #include "bench/bench_inputs.h"
 #include "block/life_cycle.h"
+#include "models/method_table.h"
 #include "platform/host_arrays.h"
 
 namespace ellipsofield::bench {
@@ -20,7 +21,7 @@ ConnectedBlock::ConnectedBlock(GravityMethod method, double action, int width) {
   const Points points = makePoints(static_cast<std::size_t>(width));
   block_->connectInput(0, points.h);  // Metric: the heights are in metres already
   block_->connectInput(1, points.latitudeDegrees);
-  if (method != GravityMethod::TaylorSeries) block_->connectInput(2, points.longitudeDegrees);
+  if (readsLongitude(method)) block_->connectInput(2, points.longitudeDegrees);
   block_->connectOutput(width);
 }
 

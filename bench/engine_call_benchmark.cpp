@@ -9,6 +9,7 @@
 
 #include "bench/bench_inputs.h"
 #include "block/data_cache.h"
+#include "models/method_table.h"
 #include "platform/block_engine.h"
 #include "platform/host_arrays.h"
 #include "platform/host_block.h"
@@ -42,7 +43,7 @@ void runEngineCall(benchmark::State& state, GravityMethod method) {
   const Points points = makePoints(1);
   block.connectInput(0, points.h);
   block.connectInput(1, points.latitudeDegrees);
-  if (method != GravityMethod::TaylorSeries) block.connectInput(2, points.longitudeDegrees);
+  if (readsLongitude(method)) block.connectInput(2, points.longitudeDegrees);
   block.connectOutput(1);
 
   const std::array<standin::ArrayPtr, 4> right = {standin::scalar(0.0), standin::emptyArray(),

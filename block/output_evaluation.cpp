@@ -1,11 +1,7 @@
 #include "block/output_evaluation.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
-#include <iterator>
-#include <utility>
 
 #include "block/block_data.h"
 #include "block/data_cache.h"

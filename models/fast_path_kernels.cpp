@@ -2,9 +2,7 @@
 // is built twice, for the x86-64 baseline and for AVX, and everything in it lives in the
 // namespace of the set it is compiled for (models/instruction_set.h).
 #include <cmath>
-#include <initializer_list>
 
-#include "models/constants.h"
 #include "models/ellipsoidal_stages.h"
 #include "models/fast_path.h"
 #include "models/gravity_formulas.h"

@@ -1,7 +1,7 @@
 // One element's gravity, the road of a width-1 step: the Taylor series and the close
-// approximation by their per-element functions, where the group kernels' set-up would cost
-// more than the element itself (docs/performance.md), the exact method by its group kernel one
-// lane wide.
+// approximation by their per-element functions, called directly rather than through the
+// processor's table of group kernels, whose call and set-up would cost more than the element
+// itself (docs/performance.md); the exact method by its group kernel one lane wide.
 #pragma once
 
 #include "models/ellipsoidal_gravity.h"

@@ -401,7 +401,9 @@ TEST_P(GroupKernelsTest, MatchesTranscription) {
 }
 
 // The kernels stand in for the per-element functions of the models, so they must agree with them
-// as well as with the transcription.
+// as well as with the transcription. For the ellipsoidal methods both run the same stages, the
+// kernel over the processor's lanes and the function one double wide: this holds the lane
+// widths to one another, the transcription above holds the arithmetic.
 TEST_P(GroupKernelsTest, MatchesModelFunction) {
   const MethodCase& method = std::get<0>(GetParam());
   expectBitIdentical("model", makeInputs(kElementsPerSetting, method.seed + 100), method.model);
