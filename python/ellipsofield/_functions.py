@@ -7,7 +7,6 @@ import numpy.typing as npt
 from . import _core, _dispatch
 from ._cache import evaluator as _evaluator
 from ._ellipsoid import Ellipsoid
-from ._inputs import worker_count
 from ._quantities import VECTORS
 from ._public import plain_signature, public
 
@@ -182,6 +181,5 @@ def normal_gravity_vector(height: npt.ArrayLike, latitude: npt.ArrayLike,
         # The compiled call refuses another method with the message that names the exact one.
         _core.evaluate_vector(evaluator, np.empty(0), np.empty(0), None, np.empty((0, 3)),
                               frame == "ecef", 1)
-    worker_count(workers)  # refused now, not when a dask result is computed
     inputs = (height, latitude) if longitude is None else (height, latitude, longitude)
     return _dispatch.evaluate(VECTORS[frame], evaluator, inputs, None, workers)
